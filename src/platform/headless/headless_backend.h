@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/headless/key_script.h"
+
+namespace grelvin {
+
+struct HeadlessOptions {
+  std::vector<ScriptedKey> keys;
+  // The run ends when the virtual clock reaches this; without it, it ends when the game reads
+  // the keyboard and no key is left to come.
+  std::optional<double> untilSeconds;
+  // The time of day at the start, in seconds since midnight.
+  double clockSeconds = 43200.0;
+};
+
+// A backend with a virtual clock and scripted keys, for tests and scripted runs: waits take no
+// real time, and the run ends (ProgramExit with status 0) as HeadlessOptions says.
+class HeadlessBackend : public Backend {
+ public:
+  struct ToneRecord {
+    double startSeconds = 0;
+    double frequencyHertz = 0;
+    double durationSeconds = 0;
+  };
+
+  explicit HeadlessBackend(HeadlessOptions options);
+
+  double nowSeconds() override { return nowSeconds_; }
+  double startTimeOfDaySeconds() override { return options_.clockSeconds; }
+  void present(const Display& display, std::optional<TextCell> entryCursor) override;
+  void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
+  void keyTaken() override;
+  void waitUntil(double deadlineSeconds) override;
+  void startTone(double frequencyHertz, double durationSeconds) override;
+
+  const std::vector<ToneRecord>& tones() const { return tones_; }
+  std::size_t presentCount() const { return presentCount_; }
+  // Keys of the script not yet pressed.
+  std::size_t keysLeft() const { return options_.keys.size() - nextKey_; }
+
+ private:
+  [[noreturn]] void endRun();
+  std::optional<double> nextTimedKeyDue() const;
+
+  HeadlessOptions options_;
+  double nowSeconds_ = 0;
+  double lastKeyReadSeconds_ = 0;
+  std::size_t nextKey_ = 0;
+  // Pressed keys not yet handed over by collectKeys.
+  std::vector<std::string> pressedPending_;
+  // Whether every key pressed so far has been read; a timed key counts from the previous read.
+  bool previousKeyRead_ = true;
+  std::vector<ToneRecord> tones_;
+  std::size_t presentCount_ = 0;
+};
+
+// Writes the display as an 8-bit indexed PNG of 320x200 whose palette is the current mode's, so
+// each pixel's value is its palette index. Returns an error message, or "" on success.
+std::string writeScreenshotPng(const Display& display, const std::string& path);
+
+// The text grid as 25 lines of 40 characters in UTF-8, a space for an empty cell, each line
+// ending in a line feed.
+std::string textDump(const Display& display);
+
+}  // namespace grelvin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace grelvin {
+
+// One key of a headless key script. Without a pause the key is pressed when the game next reads
+// the keyboard with an empty buffer; with one, `pauseSeconds` virtual seconds after the previous
+// key was read (or after the start).
+struct ScriptedKey {
+  std::string key;  // one code page 437 character, or code 0 and a scan code
+  std::optional<double> pauseSeconds;
+  friend bool operator==(const ScriptedKey&, const ScriptedKey&) = default;
+};
+
+// A key script that cannot be read; the message says what is wrong and where.
+class KeyScriptError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Reads a UTF-8 key script: literal characters are typed as themselves (mapped to code page 437);
+// {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} name keys; {{ is a literal
+// {; {pause S} waits S seconds (fractions allowed) before the next key. Throws KeyScriptError.
+std::vector<ScriptedKey> parseKeyScript(std::string_view script);
+
+}  // namespace grelvin

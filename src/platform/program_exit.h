@@ -1,0 +1,11 @@
+#pragma once
+
+namespace grelvin {
+
+// Thrown to end the program from inside a screen: the player stopped, closed the window, or a
+// scripted run reached its end. The program entry catches it and exits with `status`.
+struct ProgramExit {
+  int status = 0;
+};
+
+}  // namespace grelvin

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace grelvin {
+
+struct SdlOptions {
+  bool fullscreen = false;
+  // Window size as a whole multiple of 320x200 (or 320x240 with the 4:3 shape); nullopt picks
+  // the largest that fits the desktop, at most 4.
+  std::optional<int> scale;
+  // Square pixels instead of the 4:3 shape of the monitors of the time.
+  bool squarePixels = false;
+  bool mute = false;
+};
+
+// Thrown when no display can be opened.
+class DisplayUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The player's backend: an SDL2 window, keyboard and a square-wave PC speaker. Closing the
+// window, SIGINT and SIGTERM end the program (ProgramExit with status 0).
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const SdlOptions& options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  double nowSeconds() override;
+  double startTimeOfDaySeconds() override;
+  void present(const Display& display, std::optional<TextCell> entryCursor) override;
+  void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
+  void waitUntil(double deadlineSeconds) override;
+  void startTone(double frequencyHertz, double durationSeconds) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace grelvin

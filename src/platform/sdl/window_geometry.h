@@ -1,0 +1,39 @@
+#pragma once
+
+namespace grelvin {
+
+struct PixelSize {
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
+};
+
+inline constexpr int kMaxWindowScale = 4;
+
+// The picture at scale 1: 320x240, the 4:3 shape of the monitors of the time (each pixel 5:6
+// wide:high), or 320x200 with square pixels.
+PixelSize pictureSize(bool squarePixels);
+
+// The window's client size at a whole scale.
+PixelSize windowSize(bool squarePixels, int scale);
+
+// The largest scale from 1 to 4 whose window fits `usableDesktop`; 1 when none does.
+int fittingScale(PixelSize usableDesktop, bool squarePixels);
+
+// Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,
+// centred, with black bars on the other sides.
+PixelRect letterbox(PixelSize drawable, bool squarePixels);
+
+// How many times the 320x200 frame is enlarged with sharp edges before it is smoothed into
+// `destination`: the scale needed on each axis rounded up, at most `maxTextureSize` pixels.
+PixelSize sharpUpscaleFactors(PixelRect destination, PixelSize maxTextureSize);
+
+}  // namespace grelvin

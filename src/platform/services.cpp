@@ -1,0 +1,181 @@
+#include "platform/services.h"
+
+#include <limits>
+#include <utility>
+
+#include "platform/clock.h"
+#include "platform/keys.h"
+#include "platform/program_exit.h"
+#include "platform/text_format.h"
+
+namespace grelvin {
+namespace {
+
+constexpr double kNoDeadline = std::numeric_limits<double>::infinity();
+
+bool isTypedCharacter(const std::string& key) {
+  return key.size() == 1 && static_cast<unsigned char>(key[0]) >= 32 && key[0] != '\x7f';
+}
+
+}  // namespace
+
+Services::Services(Backend& backend) : backend_(backend) {}
+
+void Services::present(std::optional<TextCell> entryCursor) {
+  if (display_.revision() == presentedRevision_ && entryCursor == presentedCursor_) {
+    return;
+  }
+  backend_.present(display_, entryCursor);
+  presentedRevision_ = display_.revision();
+  presentedCursor_ = entryCursor;
+}
+
+void Services::collectKeys(bool reading) {
+  pressedScratch_.clear();
+  backend_.collectKeys(reading && keyBuffer_.empty(), pressedScratch_);
+  for (std::string& key : pressedScratch_) {
+    ++keyPresses_;
+    keyBuffer_.push(std::move(key));
+  }
+}
+
+std::string Services::pollKey() {
+  present();
+  collectKeys(/*reading=*/true);
+  if (keyBuffer_.empty()) {
+    return {};
+  }
+  backend_.keyTaken();
+  return keyBuffer_.take();
+}
+
+void Services::waitForAnyKey() {
+  while (pollKey().empty()) {
+    backend_.waitUntil(kNoDeadline);
+  }
+}
+
+void Services::sleepSeconds(double seconds) {
+  present();
+  collectKeys(/*reading=*/false);
+  const std::uint64_t pressesBefore = keyPresses_;
+  const double deadline = backend_.nowSeconds() + ticksToSeconds(sleepTicks(seconds));
+  while (backend_.nowSeconds() < deadline) {
+    backend_.waitUntil(deadline);
+    collectKeys(/*reading=*/false);
+    if (keyPresses_ != pressesBefore) {
+      return;
+    }
+  }
+}
+
+void Services::pauseSeconds(double seconds) {
+  waitWithoutKeysUntil(backend_.nowSeconds() + seconds);
+}
+
+void Services::waitWithoutKeysUntil(double deadlineSeconds) {
+  present();
+  while (backend_.nowSeconds() < deadlineSeconds) {
+    backend_.waitUntil(deadlineSeconds);
+    collectKeys(/*reading=*/false);
+  }
+}
+
+void Services::playTone(double frequencyHertz, double durationTicks) {
+  const double start = toneQueue_.startTimeFor(backend_.nowSeconds());
+  waitWithoutKeysUntil(start);
+  const double duration = ticksToSeconds(durationTicks);
+  toneQueue_.started(backend_.nowSeconds(), duration);
+  backend_.startTone(frequencyHertz, duration);
+}
+
+double Services::secondsSinceMidnight() {
+  return timeOfDay(backend_.startTimeOfDaySeconds(), backend_.nowSeconds());
+}
+
+void Services::terminate() {
+  present();
+  throw ProgramExit{0};
+}
+
+std::string Services::nextKeyShowingCursor() {
+  while (true) {
+    present(display_.nextCharacterCell());
+    collectKeys(/*reading=*/true);
+    if (!keyBuffer_.empty()) {
+      backend_.keyTaken();
+      return keyBuffer_.take();
+    }
+    backend_.waitUntil(kNoDeadline);
+  }
+}
+
+// Echoes typed characters until Enter. Backspace takes back the last character, Escape the whole
+// line; other control and extended keys are ignored. Typing past 255 characters is ignored.
+std::string Services::readTypedLine() {
+  struct EchoedCharacter {
+    TextCell cell;
+    int scrollCount;
+  };
+  std::string typed;
+  std::vector<EchoedCharacter> echoed;
+  const auto takeBackLast = [&] {
+    const EchoedCharacter last = echoed.back();
+    echoed.pop_back();
+    typed.pop_back();
+    const TextCell cell{last.cell.row - (display_.scrollCount() - last.scrollCount),
+                        last.cell.column};
+    if (cell.row >= 1) {
+      display_.eraseCell(cell);
+      display_.moveCursor(cell.row, cell.column);
+    }
+  };
+  while (true) {
+    const std::string key = nextKeyShowingCursor();
+    if (key == keys::kEnter) {
+      present();
+      return typed;
+    }
+    if (key == keys::kBackspace) {
+      if (!typed.empty()) {
+        takeBackLast();
+      }
+    } else if (key == keys::kEscape) {
+      while (!typed.empty()) {
+        takeBackLast();
+      }
+    } else if ((isTypedCharacter(key) || key == keys::kTab) && typed.size() < kMaxEntryLength) {
+      const TextCell cell = display_.nextCharacterCell();
+      // A tab is kept in the entry but echoed as a blank.
+      display_.printText(key == keys::kTab ? " " : key, LineEnd::No);
+      const TextCell landed{display_.cursor().row, display_.cursor().column - 1};
+      echoed.push_back({landed.column >= 1 ? landed : cell, display_.scrollCount()});
+      typed += key;
+    }
+  }
+}
+
+template <typename Parser>
+auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse("")) {
+  while (true) {
+    display_.printText(prompt, LineEnd::No);
+    const std::string typed = readTypedLine();
+    display_.printText("", LineEnd::Yes);
+    if (auto accepted = parse(typed)) {
+      return accepted;
+    }
+    display_.printText("Redo from start", LineEnd::Yes);
+  }
+}
+
+std::string Services::inputLine(std::string_view prompt) {
+  return *enterUntilAccepted(prompt,
+                             [](std::string_view typed) { return parseEnteredText(typed); });
+}
+
+float Services::inputNumber(std::string_view prompt) {
+  return *enterUntilAccepted(prompt,
+                             [](std::string_view typed) { return parseEnteredNumber(typed); });
+}
+
+}  // namespace grelvin

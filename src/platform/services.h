@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+#include "platform/key_buffer.h"
+#include "platform/random.h"
+#include "platform/tone_queue.h"
+
+namespace grelvin {
+
+// The services every screen uses: display, text, drawing, keyboard, waits, tones and random
+// numbers. Written once against the small Backend interface; screens never see which backend
+// runs.
+class Services {
+ public:
+  explicit Services(Backend& backend);
+
+  // Display and text.
+  void setMode(ScreenMode mode) { display_.setMode(mode); }
+  void clearScreen() { display_.clearScreen(); }
+  void moveCursor(int row, int column) { display_.moveCursor(row, column); }
+  void setTextColour(int colour) { display_.setTextColour(colour); }
+  void printText(std::string_view text, LineEnd lineEnd) { display_.printText(text, lineEnd); }
+  void printNumber(float value) { display_.printNumber(value); }
+
+  // Drawing, in pixels or in world units once a world window is set.
+  void setWorldWindow(double x1, double y1, double x2, double y2) {
+    display_.setWorldWindow(x1, y1, x2, y2);
+  }
+  void drawLine(Point from, Point to, int colour) { display_.drawLine(from, to, colour); }
+  void drawBox(Point from, Point to, int colour) { display_.drawBox(from, to, colour); }
+  void drawCircle(Point centre, double radius, int colour) {
+    display_.drawCircle(centre, radius, colour);
+  }
+
+  // Line entry: prints the prompt as it is, echoes up to 255 characters until Enter, then goes
+  // to the next row. Text it cannot take gets "Redo from start" and the prompt again.
+  std::string inputLine(std::string_view prompt);
+  // As inputLine, for a number; an empty entry is 0.
+  float inputNumber(std::string_view prompt);
+
+  // Never waits: "" when no key, else the key, taken out of the buffer.
+  std::string pollKey();
+  // Waits, without using the processor, until a key comes, and throws it away.
+  void waitForAnyKey();
+  // Waits 18n + (n/5 rounded) ticks. A key pressed meanwhile ends the wait at once and stays in
+  // the buffer; keys already waiting do not end it.
+  void sleepSeconds(double seconds);
+  // A fixed pause that keys do not end; they wait in the buffer.
+  void pauseSeconds(double seconds);
+
+  // Returns at once; a tone asked for while one sounds first waits for that one to end.
+  void playTone(double frequencyHertz, double durationTicks);
+
+  double secondsSinceMidnight();
+  void seedRandom(double seed) { random_.seed(seed); }
+  double nextRandom() { return random_.next(); }
+  // Ends the program with exit status 0.
+  [[noreturn]] void terminate();
+
+  Display& display() { return display_; }
+  const Display& display() const { return display_; }
+  // How many key presses have arrived so far, dropped ones included.
+  std::uint64_t keyPresses() const { return keyPresses_; }
+  std::size_t bufferedKeys() const { return keyBuffer_.size(); }
+
+  static constexpr std::size_t kMaxEntryLength = 255;
+
+ private:
+  template <typename Parser>
+  auto enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse(""));
+  std::string readTypedLine();
+  std::string nextKeyShowingCursor();
+  void collectKeys(bool reading);
+  void present(std::optional<TextCell> entryCursor = std::nullopt);
+  void waitWithoutKeysUntil(double deadlineSeconds);
+
+  Backend& backend_;
+  Display display_;
+  KeyBuffer keyBuffer_;
+  ToneQueue toneQueue_;
+  RandomSource random_;
+  std::vector<std::string> pressedScratch_;
+  std::uint64_t keyPresses_ = 0;
+  std::uint64_t presentedRevision_ = UINT64_MAX;
+  std::optional<TextCell> presentedCursor_;
+};
+
+}  // namespace grelvin

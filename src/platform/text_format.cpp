@@ -1,0 +1,122 @@
+#include "platform/text_format.h"
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace grelvin {
+namespace {
+
+std::string_view trimEntry(std::string_view typed) {
+  const auto first = typed.find_first_not_of(" \t");
+  if (first == std::string_view::npos) {
+    return {};
+  }
+  typed.remove_prefix(first);
+  const auto last = typed.find_last_not_of(' ');
+  return typed.substr(0, last + 1);
+}
+
+bool isDigit(char character) {
+  return character >= '0' && character <= '9';
+}
+
+// Digits with an optional point, then an optional exponent (E or D, as the PC's BASIC allowed).
+bool isDecimalNumber(std::string_view text) {
+  std::size_t at = 0;
+  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+    ++at;
+  }
+  std::size_t digits = 0;
+  while (at < text.size() && isDigit(text[at])) {
+    ++at;
+    ++digits;
+  }
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    while (at < text.size() && isDigit(text[at])) {
+      ++at;
+      ++digits;
+    }
+  }
+  if (digits == 0) {
+    return false;
+  }
+  if (at < text.size() &&
+      (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D')) {
+    ++at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+      ++at;
+    }
+    std::size_t exponentDigits = 0;
+    while (at < text.size() && isDigit(text[at])) {
+      ++at;
+      ++exponentDigits;
+    }
+    if (exponentDigits == 0) {
+      return false;
+    }
+  }
+  return at == text.size();
+}
+
+}  // namespace
+
+std::string formatNumber(float value) {
+  if (value == 0.0F) {
+    return " 0 ";  // also for -0
+  }
+  char digits[32];
+  const auto result = std::to_chars(digits, digits + sizeof digits, std::fabs(value));
+  std::string shortest(digits, result.ptr);
+  if (shortest.starts_with("0.")) {
+    shortest.erase(0, 1);
+  }
+  for (char& character : shortest) {
+    character = static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
+  }
+  return (value < 0 ? "-" : " ") + shortest + " ";
+}
+
+std::optional<std::string> parseEnteredText(std::string_view typed) {
+  const std::string_view entry = trimEntry(typed);
+  if (entry.starts_with('"')) {
+    const auto closing = entry.find('"', 1);
+    if (closing == std::string_view::npos) {
+      return std::string(entry.substr(1));
+    }
+    if (closing + 1 != entry.size()) {
+      return std::nullopt;
+    }
+    return std::string(entry.substr(1, closing - 1));
+  }
+  if (entry.find(',') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  return std::string(entry);
+}
+
+std::optional<float> parseEnteredNumber(std::string_view typed) {
+  const std::string_view entry = trimEntry(typed);
+  if (entry.empty()) {
+    return 0.0F;
+  }
+  if (!isDecimalNumber(entry)) {
+    return std::nullopt;
+  }
+  std::string normal(entry);
+  for (char& character : normal) {
+    if (character == 'd' || character == 'D') {
+      character = 'E';
+    }
+  }
+  const double value = std::strtod(normal.c_str(), nullptr);
+  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+    return std::nullopt;
+  }
+  return static_cast<float>(value);
+}
+
+}  // namespace grelvin
