@@ -42,6 +42,10 @@ class SdlBackend : public Backend {
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
 
+  // For tests: draws the last presented frame again and reads back the picture rectangle of the
+  // window, row by row (320x200 at scale 1 with square pixels).
+  std::vector<Rgb> readBackFrame();
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -25,7 +25,8 @@ PixelSize pictureSize(bool squarePixels);
 // The window's client size at a whole scale.
 PixelSize windowSize(bool squarePixels, int scale);
 
-// The largest scale from 1 to 4 whose window fits `usableDesktop`; 1 when none does.
+// The largest scale from 1 to 4 whose window, with room for a title bar and borders, fits
+// `usableDesktop`; 1 when none does.
 int fittingScale(PixelSize usableDesktop, bool squarePixels);
 
 // Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,

@@ -1,0 +1,70 @@
+#include "platform/sdl/window_geometry.h"
+
+#include <algorithm>
+
+#include "platform/screen_mode.h"
+
+namespace grelvin {
+namespace {
+
+constexpr int kFourByThreeHeight = 240;
+// Room left for the frame a window manager puts around the client area.
+constexpr PixelSize kWindowFrameAllowance{16, 48};
+
+int ceilDiv(int numerator, int denominator) {
+  return (numerator + denominator - 1) / denominator;
+}
+
+int factorFor(int destination, int source, int maxTexture) {
+  const int wanted = std::max(1, ceilDiv(destination, source));
+  const int limit = std::max(1, maxTexture / source);
+  return std::min(wanted, limit);
+}
+
+}  // namespace
+
+PixelSize pictureSize(bool squarePixels) {
+  return {kScreenWidth, squarePixels ? kScreenHeight : kFourByThreeHeight};
+}
+
+PixelSize windowSize(bool squarePixels, int scale) {
+  const PixelSize picture = pictureSize(squarePixels);
+  return {picture.width * scale, picture.height * scale};
+}
+
+int fittingScale(PixelSize usableDesktop, bool squarePixels) {
+  for (int scale = kMaxWindowScale; scale > 1; --scale) {
+    const PixelSize size = windowSize(squarePixels, scale);
+    if (size.width + kWindowFrameAllowance.width <= usableDesktop.width &&
+        size.height + kWindowFrameAllowance.height <= usableDesktop.height) {
+      return scale;
+    }
+  }
+  return 1;
+}
+
+PixelRect letterbox(PixelSize drawable, bool squarePixels) {
+  const PixelSize shape = pictureSize(squarePixels);
+  // Rounded to the nearest pixel; the bars take what is left, the odd pixel on the far side.
+  PixelRect picture;
+  if (static_cast<long>(drawable.width) * shape.height <=
+      static_cast<long>(drawable.height) * shape.width) {
+    picture.width = drawable.width;
+    picture.height =
+        static_cast<int>((2L * drawable.width * shape.height + shape.width) / (2L * shape.width));
+  } else {
+    picture.height = drawable.height;
+    picture.width =
+        static_cast<int>((2L * drawable.height * shape.width + shape.height) / (2L * shape.height));
+  }
+  picture.x = (drawable.width - picture.width) / 2;
+  picture.y = (drawable.height - picture.height) / 2;
+  return picture;
+}
+
+PixelSize sharpUpscaleFactors(PixelRect destination, PixelSize maxTextureSize) {
+  return {factorFor(destination.width, kScreenWidth, maxTextureSize.width),
+          factorFor(destination.height, kScreenHeight, maxTextureSize.height)};
+}
+
+}  // namespace grelvin

@@ -1,0 +1,150 @@
+#include "platform/sdl/sdl_backend.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/keys.h"
+#include "platform/program_exit.h"
+
+namespace grelvin {
+namespace {
+
+// Runs the real backend on SDL's offscreen video and dummy audio drivers: no display needed.
+class SdlBackendTest : public ::testing::Test {
+ protected:
+  static SdlOptions squareScaleOne() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlOptions options;
+    options.scale = 1;
+    options.squarePixels = true;
+    return options;
+  }
+
+  std::vector<std::string> collect() {
+    std::vector<std::string> pressed;
+    backend.collectKeys(/*readingEmptyBuffer=*/true, pressed);
+    return pressed;
+  }
+
+  SdlBackend backend{squareScaleOne()};
+};
+
+void pushKeyDown(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = keycode;
+  event.key.keysym.mod = modifiers;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+void pushText(const char* utf8) {
+  SDL_Event event{};
+  event.type = SDL_TEXTINPUT;
+  std::strncpy(event.text.text, utf8, sizeof event.text.text - 1);
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+TEST_F(SdlBackendTest, PresentedFrameShowsThePaletteColoursOneToOne) {
+  Display display;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    display.drawLine({static_cast<double>(x), 0}, {static_cast<double>(x), 199}, x % 32);
+  }
+  display.moveCursor(3, 5);
+  display.printText("Grel Vin", LineEnd::No);
+  backend.present(display, std::nullopt);
+
+  const std::vector<Rgb> shown = backend.readBackFrame();
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  int wrong = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      wrong += shown[y * kScreenWidth + x] != display.palette().colours[display.pixel(x, y)];
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
+TEST_F(SdlBackendTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
+  Display display;
+  display.setMode(ScreenMode::Cga4);
+  display.setTextColour(2);
+  const TextCell cell{4, 7};
+  backend.present(display, cell);
+
+  const std::vector<Rgb> shown = backend.readBackFrame();
+  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
+  const Rgb magenta = display.palette().colours[2];
+  const Rgb black = display.palette().colours[0];
+  for (int row = 0; row < kCellSize; ++row) {
+    for (int column = -1; column <= kCellSize; ++column) {
+      const int x = (cell.column - 1) * kCellSize + column;
+      const int y = (cell.row - 1) * kCellSize + row;
+      const bool underline = row >= 6 && column >= 0 && column < kCellSize;
+      EXPECT_EQ(shown[y * kScreenWidth + x], underline ? magenta : black) << x << "," << y;
+      EXPECT_EQ(display.pixel(x, y), 0);
+    }
+  }
+}
+
+TEST_F(SdlBackendTest, KeysArriveAsTheGameReadsThem) {
+  pushKeyDown(SDLK_UP);
+  pushText("\xC3\xA9");  // é
+  pushKeyDown(SDLK_RETURN);
+  pushKeyDown(SDLK_F11);                // full screen, not for the game
+  pushKeyDown(SDLK_RETURN, KMOD_LALT);  // likewise
+  pushKeyDown(SDLK_SPACE);              // space comes as text only
+  pushText(" ");
+  pushText("\xE2\x82\xAC");  // € has no code page 437 character
+  pushKeyDown(SDLK_KP_ENTER);
+  pushKeyDown(SDLK_BACKSPACE);
+  pushKeyDown(SDLK_ESCAPE);
+  pushKeyDown(SDLK_F12);
+  pushKeyDown(SDLK_KP_2);  // Num Lock off: Down
+  pushText("ab");
+
+  EXPECT_EQ(collect(), (std::vector<std::string>{keys::kUp, "\x82", keys::kEnter, keys::kSpace,
+                                                 keys::kEnter, keys::kBackspace, keys::kEscape,
+                                                 keys::functionKey(12), keys::kDown, "a", "b"}));
+  EXPECT_TRUE(collect().empty());
+}
+
+TEST_F(SdlBackendTest, KeyThatEndsAWaitIsHandedOverNext) {
+  pushText("x");
+  backend.waitUntil(std::numeric_limits<double>::infinity());
+  EXPECT_EQ(collect(), (std::vector<std::string>{"x"}));
+}
+
+TEST_F(SdlBackendTest, QuitEndsTheProgramWithStatusZero) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  try {
+    collect();
+    FAIL() << "no ProgramExit";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.status, 0);
+  }
+}
+
+TEST_F(SdlBackendTest, ClockRunsFromZeroAndTonesQueueOnTheDummyDevice) {
+  const double first = backend.nowSeconds();
+  EXPECT_GE(first, 0.0);
+  EXPECT_LT(first, 5.0);
+  EXPECT_GE(backend.nowSeconds(), first);
+  EXPECT_GE(backend.startTimeOfDaySeconds(), 0.0);
+  EXPECT_LT(backend.startTimeOfDaySeconds(), 86400.0);
+  backend.startTone(440, 0.1);
+  backend.startTone(32766, 0.1);
+}
+
+}  // namespace
+}  // namespace grelvin

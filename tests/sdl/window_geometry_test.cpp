@@ -1,0 +1,78 @@
+#include "platform/sdl/window_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace grelvin {
+namespace {
+
+TEST(WindowGeometry, WindowSizeFollowsScaleAndShape) {
+  EXPECT_EQ(windowSize(/*squarePixels=*/true, 1), (PixelSize{320, 200}));
+  EXPECT_EQ(windowSize(/*squarePixels=*/false, 1), (PixelSize{320, 240}));
+  EXPECT_EQ(windowSize(/*squarePixels=*/false, 3), (PixelSize{960, 720}));
+}
+
+TEST(WindowGeometry, FittingScaleLeavesRoomForTheWindowFrame) {
+  struct Case {
+    PixelSize usableDesktop;
+    bool squarePixels;
+    int scale;
+  };
+  const Case cases[] = {
+      {{1920, 1040}, false, 4},                            // 1280x960
+      {{1920, 1040}, true, 4},  {{3840, 2100}, false, 4},  // never more than 4
+      {{1366, 728}, false, 2},                             // 960x720 leaves no room for a title bar
+      {{1366, 728}, true, 3},                              // 960x600
+      {{800, 600}, false, 2},   {{640, 480}, false, 1},
+      {{300, 200}, true, 1},  // smaller than one window: still 1
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fittingScale(c.usableDesktop, c.squarePixels), c.scale)
+        << c.usableDesktop.width << "x" << c.usableDesktop.height << " square " << c.squarePixels;
+  }
+}
+
+TEST(WindowGeometry, LetterboxKeepsTheShapeCentred) {
+  struct Case {
+    PixelSize drawable;
+    bool squarePixels;
+    PixelRect picture;
+  };
+  const Case cases[] = {
+      {{320, 200}, true, {0, 0, 320, 200}},
+      {{320, 240}, false, {0, 0, 320, 240}},
+      {{2560, 1920}, false, {0, 0, 2560, 1920}},  // high-DPI drawable of a 1280x960 window
+      {{1000, 600}, false, {100, 0, 800, 600}},   // bars left and right
+      {{700, 200}, true, {190, 0, 320, 200}},
+      {{333, 1000}, true, {0, 396, 333, 208}},  // 208.125 high, rounded
+      {{641, 481}, false, {0, 0, 641, 481}},    // 480.75 high, rounded
+      {{1921, 1080}, false, {240, 0, 1440, 1080}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(letterbox(c.drawable, c.squarePixels), c.picture)
+        << c.drawable.width << "x" << c.drawable.height << " square " << c.squarePixels;
+  }
+}
+
+TEST(WindowGeometry, SharpUpscaleRoundsTheScaleUpWithinTheTextureLimit) {
+  struct Case {
+    PixelRect destination;
+    PixelSize maxTexture;
+    PixelSize factors;
+  };
+  const Case cases[] = {
+      {{0, 0, 320, 200}, {8192, 8192}, {1, 1}},
+      {{0, 0, 320, 240}, {8192, 8192}, {1, 2}},  // 1.2 high
+      {{0, 0, 640, 400}, {8192, 8192}, {2, 2}},
+      {{0, 0, 960, 720}, {8192, 8192}, {3, 4}},
+      {{0, 0, 801, 600}, {8192, 8192}, {3, 3}},
+      {{0, 0, 200, 100}, {8192, 8192}, {1, 1}},  // smaller than the frame
+      {{0, 0, 2880, 2160}, {2048, 2048}, {6, 10}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(sharpUpscaleFactors(c.destination, c.maxTexture), c.factors)
+        << c.destination.width << "x" << c.destination.height;
+  }
+}
+
+}  // namespace
+}  // namespace grelvin
