@@ -21,6 +21,12 @@ struct HeadlessOptions {
 
 // A backend with a virtual clock and scripted keys, for tests and scripted runs: waits take no
 // real time, and the run ends (ProgramExit with status 0) as HeadlessOptions says.
+//
+// A key without a pause is pressed when the game reads the keyboard with an empty buffer, so it
+// never cuts a timed wait short. A key after {pause S} is pressed S seconds after the previous
+// key was read (or after the start), whatever the game is doing then: a wait that would run past
+// that moment stops there. Only a wait moves the clock: a game that polled the keyboard in a
+// loop without ever waiting would see neither timed keys nor the end at untilSeconds.
 class HeadlessBackend : public Backend {
  public:
   struct ToneRecord {
@@ -47,6 +53,8 @@ class HeadlessBackend : public Backend {
  private:
   [[noreturn]] void endRun();
   std::optional<double> nextTimedKeyDue() const;
+  void pressNextKey();
+  void pressKeyIfDue();
 
   HeadlessOptions options_;
   double nowSeconds_ = 0;

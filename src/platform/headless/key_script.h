@@ -12,7 +12,9 @@ namespace grelvin {
 // the keyboard with an empty buffer; with one, `pauseSeconds` virtual seconds after the previous
 // key was read (or after the start).
 struct ScriptedKey {
-  std::string key;  // one code page 437 character, or code 0 and a scan code
+  // One code page 437 character, or code 0 and a scan code. Empty for a pause at the end of the
+  // script: nothing is pressed, but the run does not end before that pause is over.
+  std::string key;
   std::optional<double> pauseSeconds;
   friend bool operator==(const ScriptedKey&, const ScriptedKey&) = default;
 };
@@ -25,7 +27,10 @@ class KeyScriptError : public std::runtime_error {
 
 // Reads a UTF-8 key script: literal characters are typed as themselves (mapped to code page 437);
 // {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} name keys; {{ is a literal
-// {; {pause S} waits S seconds (fractions allowed) before the next key. Throws KeyScriptError.
+// {, a lone } is itself; {pause S} waits S seconds (fractions allowed, 0 or more) before the next
+// key, and pauses in a row add up. Names are read in any case ({enter}). Line breaks are skipped,
+// so a script may be laid out over lines. Throws KeyScriptError naming the fault and its position
+// (in characters, from 1).
 std::vector<ScriptedKey> parseKeyScript(std::string_view script);
 
 }  // namespace grelvin

@@ -1,0 +1,96 @@
+#include "platform/headless/headless_backend.h"
+
+#include <cmath>
+#include <utility>
+
+#include "platform/program_exit.h"
+
+namespace grelvin {
+
+HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
+
+void HeadlessBackend::present(const Display& /*display*/, std::optional<TextCell> /*entryCursor*/) {
+  // The screenshot and text dump are taken from the display at the end of the run.
+  ++presentCount_;
+}
+
+void HeadlessBackend::endRun() {
+  throw ProgramExit{0};
+}
+
+std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
+  if (nextKey_ >= options_.keys.size() || !previousKeyRead_) {
+    return std::nullopt;
+  }
+  const std::optional<double>& pause = options_.keys[nextKey_].pauseSeconds;
+  if (!pause) {
+    return std::nullopt;
+  }
+  return lastKeyReadSeconds_ + *pause;
+}
+
+void HeadlessBackend::pressNextKey() {
+  const ScriptedKey& scripted = options_.keys[nextKey_++];
+  // An empty key is the pause at the end of the script: nothing to press.
+  if (!scripted.key.empty()) {
+    pressedPending_.push_back(scripted.key);
+    previousKeyRead_ = false;
+  }
+}
+
+void HeadlessBackend::pressKeyIfDue() {
+  const std::optional<double> due = nextTimedKeyDue();
+  if (due && *due <= nowSeconds_) {
+    pressNextKey();
+  }
+}
+
+void HeadlessBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) {
+  pressKeyIfDue();
+  if (readingEmptyBuffer && pressedPending_.empty()) {
+    if (nextKey_ == options_.keys.size()) {
+      if (!options_.untilSeconds) {
+        endRun();
+      }
+    } else if (!options_.keys[nextKey_].pauseSeconds) {
+      pressNextKey();
+    }
+  }
+  for (std::string& key : pressedPending_) {
+    pressed.push_back(std::move(key));
+  }
+  pressedPending_.clear();
+}
+
+void HeadlessBackend::keyTaken() {
+  lastKeyReadSeconds_ = nowSeconds_;
+  previousKeyRead_ = true;
+}
+
+void HeadlessBackend::waitUntil(double deadlineSeconds) {
+  double targetSeconds = deadlineSeconds;
+  if (const std::optional<double> due = nextTimedKeyDue(); due && *due < targetSeconds) {
+    targetSeconds = *due;
+  }
+  if (targetSeconds < nowSeconds_) {
+    targetSeconds = nowSeconds_;
+  }
+  if (options_.untilSeconds && targetSeconds >= *options_.untilSeconds) {
+    if (*options_.untilSeconds > nowSeconds_) {
+      nowSeconds_ = *options_.untilSeconds;
+    }
+    endRun();
+  }
+  if (std::isinf(targetSeconds)) {
+    // Waiting for a key that will never come, with no time to run to: the run is over.
+    endRun();
+  }
+  nowSeconds_ = targetSeconds;
+  pressKeyIfDue();
+}
+
+void HeadlessBackend::startTone(double frequencyHertz, double durationSeconds) {
+  tones_.push_back({nowSeconds_, frequencyHertz, durationSeconds});
+}
+
+}  // namespace grelvin

@@ -1,0 +1,72 @@
+#include "platform/headless/key_script.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/keys.h"
+
+namespace grelvin {
+namespace {
+
+struct ParseCase {
+  std::string script;
+  std::vector<ScriptedKey> keys;
+};
+
+class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(KeyScriptParses, IntoKeys) {
+  EXPECT_EQ(parseKeyScript(GetParam().script), GetParam().keys) << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptParses,
+    ::testing::Values(
+        ParseCase{"", {}}, ParseCase{"ab1", {{"a", {}}, {"b", {}}, {"1", {}}}},
+        ParseCase{"{Enter}{Space}{Esc}{Backspace}{Tab}",
+                  {{"\r", {}}, {" ", {}}, {"\x1b", {}}, {"\b", {}}, {"\t", {}}}},
+        ParseCase{"{Up}{Down}{Left}{Right}",
+                  {{keys::kUp, {}}, {keys::kDown, {}}, {keys::kLeft, {}}, {keys::kRight, {}}}},
+        ParseCase{"{enter}{UP}{ Down }", {{"\r", {}}, {keys::kUp, {}}, {keys::kDown, {}}}},
+        ParseCase{"{{x}", {{"{", {}}, {"x", {}}, {"}", {}}}}, ParseCase{"{pause 2}a", {{"a", 2.0}}},
+        ParseCase{"a{pause 0.25}{Pause 1.5}b", {{"a", {}}, {"b", 1.75}}},
+        ParseCase{"{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
+        ParseCase{"a{pause 3}", {{"a", {}}, {"", 3.0}}},
+        ParseCase{"a\nb\r\n", {{"a", {}}, {"b", {}}}},
+        ParseCase{"\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}}));
+
+struct ErrorCase {
+  std::string script;
+  std::string message;
+};
+
+class KeyScriptRefuses : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(KeyScriptRefuses, WithMessageNamingTheFault) {
+  try {
+    parseKeyScript(GetParam().script);
+    FAIL() << "accepted " << GetParam().script;
+  } catch (const KeyScriptError& error) {
+    EXPECT_PRED_FORMAT2(::testing::IsSubstring, GetParam().message, error.what());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptRefuses,
+    ::testing::Values(
+        ErrorCase{"ab{Foo}", "unknown key name '{Foo}' at position 3"},
+        ErrorCase{"{}", "unknown key name '{}' at position 1"},
+        ErrorCase{"x{Enter", "unclosed '{' at position 2"},
+        ErrorCase{"{pause}", "'{pause}' needs a number of seconds at position 1"},
+        ErrorCase{"{pause -1}a", "bad pause '-1'"}, ErrorCase{"{pause 1s}a", "bad pause '1s'"},
+        ErrorCase{"{pause 1e3}a", "bad pause '1e3'"}, ErrorCase{"{pause inf}", "bad pause 'inf'"},
+        ErrorCase{"\xC3\xA9\xE2\x82\xAC",
+                  "character '\xE2\x82\xAC' (U+20AC) has no code page 437 "
+                  "form at position 2"},
+        ErrorCase{"a\x01", "character (U+0001) has no code page 437 form at position 2"},
+        ErrorCase{"a\xFF", "invalid UTF-8 at position 2"}));
+
+}  // namespace
+}  // namespace grelvin
