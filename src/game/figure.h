@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/services.h"
 
 namespace grelvin {
@@ -20,9 +22,50 @@ enum class FigurePart {
 
 inline constexpr int kFigurePartCount = 10;
 
+// Every part, in drawing order.
+inline constexpr std::array<FigurePart, kFigurePartCount> kFigureParts{
+    FigurePart::Head,     FigurePart::Body,      FigurePart::LeftArm, FigurePart::LeftHand,
+    FigurePart::RightArm, FigurePart::RightHand, FigurePart::LeftLeg, FigurePart::LeftFoot,
+    FigurePart::RightLeg, FigurePart::RightFoot,
+};
+
 // Where the standing figure of the title screen and the endings stands, relative to the round's.
 inline constexpr int kStandingOffsetX = 100;
 inline constexpr int kStandingOffsetY = 50;
+
+// The Cga4 colours of the pictures; black erases.
+inline constexpr int kEraseColour = 0;
+inline constexpr int kFigureColour = 1;
+inline constexpr int kGallowsColour = 2;
+inline constexpr int kFaceColour = 3;
+
+// The pictures are made of lines, single pixels and circle outlines.
+enum class PrimitiveKind { Line, Pixel, Circle };
+
+// One primitive of a picture: a line from `at` to `to`, the pixel at `at`, or the circle around
+// `at` with `radius`.
+struct FigurePrimitive {
+  PrimitiveKind kind = PrimitiveKind::Pixel;
+  Point at;
+  Point to;
+  double radius = 0;
+  int colour = kFigureColour;
+};
+
+constexpr FigurePrimitive linePrimitive(Point from, Point to, int colour) {
+  return {PrimitiveKind::Line, from, to, 0, colour};
+}
+constexpr FigurePrimitive pixelPrimitive(Point at, int colour) {
+  return {PrimitiveKind::Pixel, at, at, 0, colour};
+}
+constexpr FigurePrimitive circlePrimitive(Point centre, double radius, int colour) {
+  return {PrimitiveKind::Circle, centre, centre, radius, colour};
+}
+
+// Draws one primitive moved by (dx, dy), in its own colour.
+void drawPrimitive(Services& services, const FigurePrimitive& primitive, int dx, int dy);
+// Draws one primitive where it stands, in another colour: black erases it again.
+void drawPrimitiveInColour(Services& services, const FigurePrimitive& primitive, int colour);
 
 // The gallows' four lines in magenta, moved by (dx, dy).
 void drawGallows(Services& services, int dx, int dy);

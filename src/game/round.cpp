@@ -1,0 +1,124 @@
+#include "game/round.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game/figure.h"
+
+namespace grelvin {
+namespace {
+
+constexpr int kLetterRow = 4;
+constexpr int kLetterColumnBeforeFirst = 14;  // position p stands at column 14 + p
+constexpr int kLetterCountRow = 13;
+constexpr int kCategoryRow = 14;
+constexpr int kGuessesLeftRow = 15;
+constexpr int kPromptRow = 20;
+constexpr double kMessageSeconds = 1;
+
+// The sources hand over a whole allowance of 5 to 10 in guessesLeft; anything else (a typed
+// fraction) leaves the allowance at the reset's 0, so only the gallows is drawn.
+bool isWholeAllowance(float guessesLeft) {
+  return guessesLeft >= 5 && guessesLeft <= 10 && guessesLeft == std::floor(guessesLeft);
+}
+
+bool everyPositionShown(const PuzzleState& state) {
+  return std::all_of(state.revealed.begin(), state.revealed.end(),
+                     [](bool shown) { return shown; });
+}
+
+void printStatusLines(Services& services, const PuzzleState& state) {
+  services.moveCursor(kLetterCountRow, 1);
+  services.printText("There are", LineEnd::No);
+  services.printNumber(state.letterCount);
+  services.printText("letters in the puzzle.", LineEnd::Yes);
+
+  services.moveCursor(kCategoryRow, 1);
+  services.printText("The Category is: ", LineEnd::No);
+  services.printText(state.category, LineEnd::Yes);
+
+  services.moveCursor(kGuessesLeftRow, 1);
+  services.printText("You have", LineEnd::No);
+  services.printNumber(state.guessesLeft);
+  services.printText("guesses left.", LineEnd::Yes);
+}
+
+// Shown positions print at their own columns; hidden ones leave their cells empty.
+void printShownLetters(Services& services, const PuzzleState& state) {
+  for (int position = 1; position <= kPositionCount; ++position) {
+    if (state.isRevealed(position)) {
+      services.moveCursor(kLetterRow, kLetterColumnBeforeFirst + position);
+      services.printText(state.letter(position), LineEnd::Yes);
+    }
+  }
+}
+
+// The lowest position whose text is exactly the guess, or 0 when none is.
+int firstMatchingPosition(const PuzzleState& state, const std::string& guess) {
+  for (int position = 1; position <= kPositionCount; ++position) {
+    if (state.letter(position) == guess) {
+      return position;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+void revealLaterMatches(PuzzleState& state, int position) {
+  for (int later = position + 1; later <= kPositionCount; ++later) {
+    if (state.letter(later) == state.letter(position)) {
+      state.isRevealed(later) = true;
+    }
+  }
+}
+
+RoundOutcome playRound(Services& services, PuzzleState& state) {
+  if (isWholeAllowance(state.guessesLeft)) {
+    state.guessAllowance = state.guessesLeft;
+  }
+  while (true) {
+    services.clearScreen();
+    drawGallowsAndFigure(services, state.guessAllowance, state.wrongGuesses);
+    // The end tests come after the drawing, so the last turn shows the final figure alone.
+    if (state.guessesLeft == 0) {
+      return RoundOutcome::Lost;
+    }
+    if (everyPositionShown(state)) {
+      return RoundOutcome::Won;
+    }
+    printStatusLines(services, state);
+    printShownLetters(services, state);
+
+    services.moveCursor(kPromptRow, 1);
+    const std::string guess = services.inputLine("Letter:  ");
+    if (guess.empty()) {
+      services.printText("Guess a letter...", LineEnd::Yes);
+      services.sleepSeconds(kMessageSeconds);
+      continue;
+    }
+    // A hit takes the lowest matching position, then shows every later one with the same text;
+    // its stored count is the one reported. A repeated hit costs nothing.
+    if (const int position = firstMatchingPosition(state, guess); position != 0) {
+      services.printText("There is", LineEnd::No);
+      services.printNumber(state.occurrencesAt(position));
+      services.printText(state.letter(position), LineEnd::No);
+      services.printText("'s", LineEnd::Yes);
+      state.isRevealed(position) = true;
+      services.sleepSeconds(kMessageSeconds);
+      if (position < kPositionCount) {
+        revealLaterMatches(state, position);
+      }
+      continue;
+    }
+    services.printText("Sorry there are no ", LineEnd::No);
+    services.printText(guess, LineEnd::No);
+    services.printText("'s", LineEnd::Yes);
+    state.guessesLeft -= 1;
+    state.wrongGuesses += 1;
+    services.sleepSeconds(kMessageSeconds);
+  }
+}
+
+}  // namespace grelvin
