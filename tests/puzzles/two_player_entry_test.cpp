@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,10 @@ struct CountEntry {
   std::string typed;
   bool accepted;
 };
+
+void PrintTo(const CountEntry& entry, std::ostream* out) {
+  *out << '"' << entry.typed << '"' << (entry.accepted ? " accepted" : " refused");
+}
 
 class LengthEntry : public ::testing::TestWithParam<CountEntry> {};
 
