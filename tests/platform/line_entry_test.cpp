@@ -24,7 +24,11 @@ class FakeBackend : public Backend {
 
   double nowSeconds() override { return clockSeconds; }
   double startTimeOfDaySeconds() override { return 0; }
-  void present(const Display&, std::optional<TextCell>) override {}
+  std::vector<std::optional<TextCell>> shownCursors;  // one per frame presented
+
+  void present(const Display&, std::optional<TextCell> entryCursor) override {
+    shownCursors.push_back(entryCursor);
+  }
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     if (!readingEmptyBuffer) {
       return;
@@ -96,6 +100,20 @@ TEST_F(LineEntryTest, PrintsPromptAtCursorAndEchoes) {
   EXPECT_EQ(row_(3), padded("    Category:  coffee"));
   EXPECT_EQ(nextPrintCell(), (TextCell{4, 1}));
   EXPECT_TRUE(backend_.keys.empty());
+}
+
+TEST_F(LineEntryTest, ShowsTheCursorWhereTheNextCharacterGoes) {
+  services_.moveCursor(2, 39);
+  typeLine("ab");
+  services_.inputLine(">");
+  const std::vector<std::optional<TextCell>> expected = {TextCell{2, 40}, TextCell{3, 1},
+                                                         TextCell{3, 2}, std::nullopt};
+  EXPECT_EQ(backend_.shownCursors, expected);
+}
+
+TEST_F(LineEntryTest, TabIsKeptInTheEntry) {
+  type("a", {keys::kTab, "b", keys::kEnter});
+  EXPECT_EQ(services_.inputLine("> "), "a\tb");
 }
 
 TEST_F(LineEntryTest, EntryIsTrimmed) {
