@@ -142,7 +142,7 @@ struct WindowBoxCase {
 
 class WorldWindowBoxTest : public testing::TestWithParam<WindowBoxCase> {};
 
-// The main menu's boxes, drawn in units 0-1000 on both axes.
+// The main menu's title, selection and frame boxes, drawn in units 0-1000 on both axes.
 TEST_P(WorldWindowBoxTest, BoxCornersLandOnTheirPixels) {
   const WindowBoxCase& box = GetParam();
   Display display;
@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(MenuBoxes, WorldWindowBoxTest,
                          testing::Values(WindowBoxCase{{145, 420}, {400, 490}, 46, 84, 128, 98},
                                          WindowBoxCase{{145, 500}, {400, 570}, 46, 100, 128, 113},
                                          WindowBoxCase{{145, 580}, {400, 650}, 46, 115, 128, 129},
-                                         WindowBoxCase{{245, 20}, {680, 90}, 78, 4, 217, 18}));
+                                         WindowBoxCase{{245, 20}, {680, 90}, 78, 4, 217, 18},
+                                         WindowBoxCase{{250, 30}, {675, 80}, 80, 6, 215, 16},
+                                         WindowBoxCase{{100, 380}, {900, 700}, 32, 76, 287, 139},
+                                         WindowBoxCase{{129, 409}, {871, 671}, 41, 81, 278, 134}));
 
 struct WindowPointCase {
   WorldWindow window;
