@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -18,16 +19,20 @@ namespace {
 
 // Runs the real backend on SDL's offscreen video and dummy audio drivers: no display needed.
 class SdlBackendTest : public ::testing::Test {
- protected:
+ public:
   static SdlOptions squareScaleOne() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL's own renderer, as the game picks on a machine without a graphics card; OpenGL
+    // drivers leave allocations behind that the leak checker would report.
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     SdlOptions options;
     options.scale = 1;
     options.squarePixels = true;
     return options;
   }
 
+ protected:
   std::vector<std::string> collect() {
     std::vector<std::string> pressed;
     backend.collectKeys(/*readingEmptyBuffer=*/true, pressed);
@@ -71,6 +76,35 @@ TEST_F(SdlBackendTest, PresentedFrameShowsThePaletteColoursOneToOne) {
     }
   }
   EXPECT_EQ(wrong, 0);
+}
+
+TEST(SdlBackendShape, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
+  SdlOptions options = SdlBackendTest::squareScaleOne();
+  options.squarePixels = false;
+  SdlBackend backend(options);
+  Display display;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    display.drawLine({0, static_cast<double>(y)}, {319, static_cast<double>(y)}, y < 100 ? 1 : 4);
+  }
+  backend.present(display, std::nullopt);
+
+  const std::vector<Rgb> shown = backend.readBackFrame();
+  ASSERT_EQ(shown.size(), 320u * 240u);
+  const Rgb blue = display.palette().colours[1];
+  const Rgb red = display.palette().colours[4];
+  int blueRows = 0;
+  int redRows = 0;
+  int mixedRows = 0;
+  for (int y = 0; y < 240; ++y) {
+    const auto row = shown.begin() + y * 320;
+    const auto all = [&](Rgb colour) {
+      return std::all_of(row, row + 320, [colour](Rgb c) { return c == colour; });
+    };
+    (all(blue) ? blueRows : all(red) ? redRows : mixedRows) += 1;
+  }
+  EXPECT_LE(mixedRows, 1);
+  EXPECT_GE(blueRows, 119);
+  EXPECT_GE(redRows, 119);
 }
 
 TEST_F(SdlBackendTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {

@@ -1,9 +1,12 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -111,6 +114,56 @@ double localTimeOfDaySeconds() {
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
 }
 
+// Whether the renderer is OpenGL carried out by the processor, such as Mesa's llvmpipe.
+bool drawsOpenGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).find("opengl") == std::string_view::npos) {
+    return false;
+  }
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  std::string lowered(reinterpret_cast<const char*>(name));
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  constexpr std::array<std::string_view, 4> kSoftwareNames{"llvmpipe", "softpipe", "software",
+                                                           "swrast"};
+  return std::any_of(
+      kSoftwareNames.begin(), kSoftwareNames.end(),
+      [&lowered](std::string_view soft) { return lowered.find(soft) != std::string::npos; });
+}
+
+// Sends what the process writes to stderr to /dev/null while it lives. Sound libraries print
+// their own complaints when there is no sound card; the game says it in one line instead.
+class QuietStandardError {
+ public:
+  QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+    const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && devNull >= 0) {
+      dup2(devNull, STDERR_FILENO);
+    }
+    if (devNull >= 0) {
+      close(devNull);
+    }
+  }
+  ~QuietStandardError() {
+    if (saved_ >= 0) {
+      dup2(saved_, STDERR_FILENO);
+      close(saved_);
+    }
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
 }  // namespace
 
 struct SdlBackend::State {
@@ -192,7 +245,16 @@ void SdlBackend::State::openWindow() {
     SDL_ShowCursor(SDL_DISABLE);
   }
 
+  // SDL's own renderer draws straight into the window, without a second pass through OpenGL.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   renderer = SDL_CreateRenderer(window, -1, 0);
+  // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more than
+  // SDL's own renderer; a renderer the player chose through SDL_RENDER_DRIVER stays.
+  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
+      drawsOpenGlInSoftware(renderer)) {
+    SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+  }
   if (renderer == nullptr) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
@@ -231,23 +293,26 @@ void SdlBackend::State::openAudio() {
   if (options.mute) {
     return;
   }
-  // Audio has its own subsystem so that a machine without sound still plays.
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-    SDL_AudioSpec wanted{};
-    wanted.freq = kWantedSampleRate;
-    wanted.format = AUDIO_S16SYS;
-    wanted.channels = 1;
-    wanted.samples = kAudioBufferSamples;
-    SDL_AudioSpec obtained{};
-    audioDevice =
-        SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
-    if (audioDevice != 0) {
-      sampleRate = obtained.freq;
-      SDL_PauseAudioDevice(audioDevice, 0);
-      return;
+  SDL_AudioSpec wanted{};
+  wanted.freq = kWantedSampleRate;
+  wanted.format = AUDIO_S16SYS;
+  wanted.channels = 1;
+  wanted.samples = kAudioBufferSamples;
+  SDL_AudioSpec obtained{};
+  {
+    const QuietStandardError quiet;
+    // Audio has its own subsystem so that a machine without sound still plays.
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      audioDevice =
+          SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     }
   }
-  std::cerr << "grelvin: no audio device (" << SDL_GetError() << "); playing without sound\n";
+  if (audioDevice == 0) {
+    std::cerr << "grelvin: no audio device (" << SDL_GetError() << "); playing without sound\n";
+    return;
+  }
+  sampleRate = obtained.freq;
+  SDL_PauseAudioDevice(audioDevice, 0);
 }
 
 PixelRect SdlBackend::State::drawPicture() {
@@ -400,9 +465,13 @@ void SdlBackend::present(const Display& display, std::optional<TextCell> entryCu
   const Palette& palette = display.palette();
   std::array<std::uint32_t, 256> colours{};
   std::transform(palette.colours.begin(), palette.colours.end(), colours.begin(), toArgb);
-  const Display::Pixels& pixels = display.pixels();
-  std::transform(pixels.begin(), pixels.end(), state_->frameArgb.begin(),
-                 [&colours](std::uint8_t index) { return colours[index]; });
+  // A plain loop: this runs for every frame of the menu's pulse, in debug builds too.
+  const std::uint8_t* pixel = display.pixels().data();
+  std::uint32_t* shown = state_->frameArgb.data();
+  const std::uint32_t* palettePixel = colours.data();
+  for (std::size_t i = 0; i < display.pixels().size(); ++i) {
+    shown[i] = palettePixel[pixel[i]];
+  }
   // The cursor lives only in the shown picture, never in the game's pixels.
   if (entryCursor && entryCursor->row >= 1 && entryCursor->row <= kTextRows &&
       entryCursor->column >= 1 && entryCursor->column <= kTextColumns) {
