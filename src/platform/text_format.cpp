@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <limits>
 
 namespace grelvin {
 namespace {
@@ -112,11 +111,13 @@ std::optional<float> parseEnteredNumber(std::string_view typed) {
       character = 'E';
     }
   }
-  const double value = std::strtod(normal.c_str(), nullptr);
-  if (!std::isfinite(value) || std::fabs(value) > std::numeric_limits<float>::max()) {
+  // Read straight to single precision: a value is too large only when it rounds past the
+  // largest single, so every number the game prints reads back as itself.
+  const float value = std::strtof(normal.c_str(), nullptr);
+  if (!std::isfinite(value)) {
     return std::nullopt;
   }
-  return static_cast<float>(value);
+  return value;
 }
 
 }  // namespace grelvin
