@@ -4,7 +4,9 @@
 
 #include <limits>
 #include <optional>
+#include <string>
 
+#include "platform/headless/key_script.h"
 #include "platform/text_format.h"
 
 namespace grelvin {
@@ -21,6 +23,18 @@ TEST(FuzzRegressions, LargestSinglePrintsAndReadsBack) {
   // Past half a step above the largest single it would round to infinity: refused.
   EXPECT_EQ(parseEnteredNumber("3.4028236E+38"), std::nullopt);
   EXPECT_EQ(parseEnteredNumber("1e39"), std::nullopt);
+}
+
+// A NUL inside braces cut the message short (what() is a C string) and an escape character
+// went to the terminal as it was.
+TEST(FuzzRegressions, KeyScriptMessageShowsControlCharactersByName) {
+  const std::string script("{B@\x01\0\0\x1bgus}", 11);
+  try {
+    parseKeyScript(script);
+    FAIL() << "the script was taken";
+  } catch (const KeyScriptError& error) {
+    EXPECT_STREQ(error.what(), "unknown key name '{B@U+0001U+0000U+0000U+001Bgus}' at position 1");
+  }
 }
 
 }  // namespace

@@ -97,6 +97,17 @@ std::string codePointName(std::uint32_t codePoint) {
   return buffer.data();
 }
 
+// Script text for a message, control characters written as U+XXXX, so that the message is
+// neither cut short at a NUL nor sends escape codes to the terminal.
+std::string shownText(std::string_view text) {
+  std::string shown;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    shown += byte < 0x20 || byte == 0x7F ? codePointName(byte) : std::string(1, c);
+  }
+  return shown;
+}
+
 // Reads a script left to right; positions in messages count characters from 1.
 class KeyScriptParser {
  public:
@@ -189,19 +200,19 @@ class KeyScriptParser {
         return;
       }
     }
-    fail("unknown key name '{" + std::string(inside) + "}'");
+    fail("unknown key name '{" + shownText(inside) + "}'");
   }
 
   double pauseSecondsOf(std::string_view value, std::string_view inside) const {
     if (value.empty()) {
-      fail("'{" + std::string(inside) + "}' needs a number of seconds");
+      fail("'{" + shownText(inside) + "}' needs a number of seconds");
     }
     double seconds = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds,
                                               std::chars_format::fixed);
     if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(seconds) ||
         seconds < 0 || value.front() == '-') {
-      fail("bad pause '" + std::string(value) + "' in '{" + std::string(inside) +
+      fail("bad pause '" + shownText(value) + "' in '{" + shownText(inside) +
            "}': expected a number of seconds of 0 or more");
     }
     return seconds;
