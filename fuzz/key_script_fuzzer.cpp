@@ -1,0 +1,69 @@
+// The headless key-script parser, and the game itself played with whatever script parses: a
+// few hundred keys through the whole flow on the virtual clock.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "game/game_flow.h"
+#include "game/puzzle_state.h"
+#include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script.h"
+#include "platform/program_exit.h"
+#include "platform/services.h"
+
+namespace {
+
+constexpr std::size_t kMostKeysPlayed = 400;
+constexpr double kRunSeconds = 600.0;  // virtual seconds, enough for a few screens
+
+void require(bool holds) {
+  if (!holds) {
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view script(reinterpret_cast<const char*>(data), size);
+  std::vector<grelvin::ScriptedKey> keys;
+  try {
+    keys = grelvin::parseKeyScript(script);
+  } catch (const grelvin::KeyScriptError& error) {
+    // The message says where, and shows the script's control characters by name.
+    const std::string_view message = error.what();
+    require(message.find("at position") != std::string_view::npos);
+    require(std::none_of(message.begin(), message.end(), [](char c) {
+      return static_cast<unsigned char>(c) < 0x20 || c == '\x7f';
+    }));
+    return 0;
+  }
+  for (std::size_t index = 0; index < keys.size(); ++index) {
+    const grelvin::ScriptedKey& key = keys[index];
+    const bool endingPause = key.key.empty() && index + 1 == keys.size() && key.pauseSeconds;
+    require(key.key.size() == 1 || (key.key.size() == 2 && key.key[0] == '\0') || endingPause);
+    require(!key.pauseSeconds || *key.pauseSeconds >= 0);
+  }
+
+  if (keys.size() > kMostKeysPlayed) {
+    keys.resize(kMostKeysPlayed);
+  }
+  grelvin::HeadlessOptions options;
+  options.keys = std::move(keys);
+  options.untilSeconds = kRunSeconds;
+  grelvin::HeadlessBackend backend(std::move(options));
+  grelvin::Services services(backend);
+  grelvin::PuzzleState state;
+  try {
+    grelvin::runGameFlow(services, state);
+  } catch (const grelvin::ProgramExit& exit) {
+    require(exit.status == 0);
+  }
+  require(backend.nowSeconds() <= kRunSeconds);
+  return 0;
+}
