@@ -171,9 +171,10 @@ class KeyScriptParser {
     }
     if (character->size() != 1) {
       const std::uint32_t codePoint = decodeUtf8(sequence);
-      const std::string shown = codePoint < 0x20 || codePoint == 0x7F
-                                    ? std::string()
-                                    : "'" + std::string(sequence) + "' ";
+      std::string shown;
+      if (codePoint >= 0x20 && codePoint != 0x7F) {
+        shown.append("'").append(sequence).append("' ");
+      }
       fail("character " + shown + "(" + codePointName(codePoint) + ") has no code page 437 form");
     }
     type(std::move(*character), length);
