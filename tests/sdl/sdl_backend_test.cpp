@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,37 @@ TEST(SdlBackendShape, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
   EXPECT_LE(mixedRows, 1);
   EXPECT_GE(blueRows, 119);
   EXPECT_GE(redRows, 119);
+}
+
+// Sets an environment variable, or removes it for nullptr, until the end of the scope.
+class ScopedEnvironment {
+ public:
+  ScopedEnvironment(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) {
+      old_ = old;
+    }
+    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+  }
+  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+  ScopedEnvironment(const ScopedEnvironment&) = delete;
+  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(SdlBackendDisplay, NoDisplayIsReportedRatherThanAnInvisibleWindow) {
+  if (std::filesystem::exists("/dev/dri")) {
+    GTEST_SKIP() << "this machine could show the game on its console";
+  }
+  const ScopedEnvironment noDriverChoice("SDL_VIDEODRIVER", nullptr);
+  const ScopedEnvironment noX("DISPLAY", nullptr);
+  const ScopedEnvironment noWayland("WAYLAND_DISPLAY", nullptr);
+  const ScopedEnvironment silent("SDL_AUDIODRIVER", "dummy");
+  SdlOptions options;
+  options.mute = true;
+  EXPECT_THROW(SdlBackend{options}, DisplayUnavailable);
 }
 
 TEST_F(SdlBackendTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {

@@ -440,8 +440,22 @@ void SdlBackend::State::handleEvent(const SDL_Event& event) {
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {
   // SDL turns SIGINT and SIGTERM into a quit event, which ends the game like closing the window.
   SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "0", SDL_HINT_OVERRIDE);
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    throw DisplayUnavailable(SDL_GetError());
+  {
+    // Display libraries that find no display say so on stderr; the program entry says it once.
+    const QuietStandardError quiet;
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+      throw DisplayUnavailable(SDL_GetError());
+    }
+  }
+  // With no display SDL falls back to drivers that show nothing; only a player (or a test) who
+  // asks for one by SDL_VIDEODRIVER gets it.
+  const char* const currentDriver = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = currentDriver != nullptr ? currentDriver : "";
+  const char* const askedDriver = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if ((driver == "offscreen" || driver == "dummy") &&
+      (askedDriver == nullptr ||
+       std::string_view(askedDriver).find(driver) == std::string_view::npos)) {
+    throw DisplayUnavailable("no display found");
   }
   state_->openWindow();
   state_->openAudio();
