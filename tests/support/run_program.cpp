@@ -199,6 +199,34 @@ bool RunningProgram::waitUntilHandling(int signalNumber, double seconds) {
   return false;
 }
 
+bool RunningProgram::waitForText(const std::string& stream, std::string_view text, double seconds) {
+  const double deadline = secondsSinceStart() + seconds;
+  while (stream.find(text) == std::string::npos && secondsSinceStart() < deadline &&
+         (outputPipe_ >= 0 || errorPipe_ >= 0)) {
+    collectOutput(std::min(0.01, std::max(0.0, deadline - secondsSinceStart())));
+  }
+  return stream.find(text) != std::string::npos;
+}
+
+bool RunningProgram::waitForOutput(std::string_view text, double seconds) {
+  return waitForText(result_.standardOutput, text, seconds);
+}
+
+bool RunningProgram::waitForError(std::string_view text, double seconds) {
+  return waitForText(result_.standardError, text, seconds);
+}
+
+void RunningProgram::runFor(double seconds) {
+  const double deadline = secondsSinceStart() + seconds;
+  while (secondsSinceStart() < deadline && running()) {
+    if (outputPipe_ < 0 && errorPipe_ < 0) {
+      usleep(2000);
+    } else {
+      collectOutput(std::min(0.01, std::max(0.0, deadline - secondsSinceStart())));
+    }
+  }
+}
+
 ProgramResult RunningProgram::finish() {
   while (!reap(false)) {
     const double left = timeoutSeconds_ - secondsSinceStart();

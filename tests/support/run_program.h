@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace grelvin {
@@ -51,6 +52,16 @@ class RunningProgram {
   // from /proc), or has ended, or the seconds have passed. True when the handler is there.
   bool waitUntilHandling(int signalNumber, double seconds);
 
+  // Waits, collecting output, until standard output (standard error) holds the text, or the
+  // program has ended, or the seconds have passed. True when the text is there.
+  bool waitForOutput(std::string_view text, double seconds);
+  bool waitForError(std::string_view text, double seconds);
+  // Lets the program run for the seconds (or until it ends), collecting its output.
+  void runFor(double seconds);
+  // What the program has written so far (collected while waiting).
+  const std::string& outputSoFar() const { return result_.standardOutput; }
+  const std::string& errorSoFar() const { return result_.standardError; }
+
   // Waits for the end, at most until the spec's timeout from the start (then SIGKILL).
   ProgramResult finish();
 
@@ -60,6 +71,7 @@ class RunningProgram {
  private:
   // Reads what the pipes hold, waiting at most the given time for something to arrive.
   void collectOutput(double waitSeconds);
+  bool waitForText(const std::string& stream, std::string_view text, double seconds);
   bool reap(bool block);
 
   pid_t pid_ = -1;

@@ -1,0 +1,465 @@
+// Faults around the game program: no sound device, no display, the window closed on every
+// screen, SIGTERM and SIGINT, a malformed key script or option. Each ends in a known way: a
+// silent game with one warning, one clear line and status 1, status 0 at once, status 2 with a
+// message naming the fault.
+//
+// The windowed runs use SDL's offscreen video driver where no keys are needed, and an X server
+// of their own (Xvfb, with keys sent by xdotool) to reach the other screens; without those
+// programs the tests that need them are skipped.
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/run_program.h"
+
+// Last: Xlib's macros (Bool, Status, None) would clash with the headers above. Only its types
+// are used; the functions are looked up at run time.
+#include <X11/Xlib.h>
+
+namespace grelvin {
+namespace {
+
+// How soon the program must be gone after the window was closed or a signal came.
+constexpr double kPromptExitSeconds = 1.0;
+// Time for the game to reach its first screen, and for a screen to settle after the keys.
+constexpr double kStartSeconds = 10.0;
+constexpr double kSettleSeconds = 0.5;
+
+std::vector<std::string> lines(std::string_view text) {
+  std::vector<std::string> result;
+  std::istringstream stream{std::string(text)};
+  for (std::string line; std::getline(stream, line);) {
+    result.push_back(line);
+  }
+  return result;
+}
+
+bool onPath(const std::string& program) {
+  const char* path = std::getenv("PATH");
+  std::istringstream directories(path != nullptr ? path : "");
+  for (std::string directory; std::getline(directories, directory, ':');) {
+    if (access((directory + "/" + program).c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The environment of a windowed game that needs no screen: SDL's offscreen video driver.
+std::map<std::string, std::optional<std::string>> offscreen(
+    std::optional<std::string> audioDriver = "dummy") {
+  return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", audioDriver}};
+}
+
+// Waits until the game can take the signal as a quit event, sends it, and returns the end.
+ProgramResult signalledAfterStart(RunningProgram& game, int signalNumber,
+                                  double* secondsToExit = nullptr) {
+  EXPECT_TRUE(game.waitUntilHandling(signalNumber, kStartSeconds)) << game.errorSoFar();
+  game.runFor(kSettleSeconds);  // let the menu run a little
+  const double sentAt = game.secondsSinceStart();
+  game.sendSignal(signalNumber);
+  ProgramResult result = game.finish();
+  if (secondsToExit != nullptr) {
+    *secondsToExit = result.elapsedSeconds - sentAt;
+  }
+  return result;
+}
+
+// --- No sound device, no display --------------------------------------------------------------
+
+TEST(Faults, WithoutASoundDeviceTheGameRunsSilentAndSaysSoOnce) {
+  RunningProgram game({{GRELVIN_BINARY}, offscreen("no-such-audio-driver"), 30});
+  EXPECT_TRUE(game.waitForError("\n", kStartSeconds));
+  double secondsToExit = 0;
+  const ProgramResult result = signalledAfterStart(game, SIGTERM, &secondsToExit);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_LT(secondsToExit, kPromptExitSeconds);
+  const std::vector<std::string> warning = lines(result.standardError);
+  ASSERT_EQ(warning.size(), 1u) << result.standardError;
+  EXPECT_TRUE(warning[0].starts_with("grelvin: no audio device")) << warning[0];
+  EXPECT_NE(warning[0].find("without sound"), std::string::npos) << warning[0];
+}
+
+TEST(Faults, MutedTheGameSaysNothingAboutSound) {
+  RunningProgram game({{GRELVIN_BINARY, "--mute"}, offscreen("no-such-audio-driver"), 30});
+  const ProgramResult result = signalledAfterStart(game, SIGTERM);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardError, "");
+}
+
+struct NoDisplayCase {
+  const char* name;
+  std::map<std::string, std::optional<std::string>> environment;
+};
+
+void PrintTo(const NoDisplayCase& noDisplay, std::ostream* out) {
+  *out << noDisplay.name;
+}
+
+class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
+
+TEST_P(NoDisplay, OneClearLinePointingToHeadlessAndStatus1) {
+  const ProgramResult result = runProgram({{GRELVIN_BINARY}, GetParam().environment, 30});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  const std::vector<std::string> message = lines(result.standardError);
+  ASSERT_EQ(message.size(), 1u) << result.standardError;
+  EXPECT_TRUE(message[0].starts_with("grelvin: cannot open a display")) << message[0];
+  EXPECT_NE(message[0].find("--headless"), std::string::npos) << message[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, NoDisplay,
+    testing::Values(NoDisplayCase{"UnknownVideoDriver", {{"SDL_VIDEODRIVER", "no-such-driver"}}},
+                    NoDisplayCase{"X11WithoutDisplay",
+                                  {{"SDL_VIDEODRIVER", "x11"},
+                                   {"DISPLAY", std::nullopt},
+                                   {"WAYLAND_DISPLAY", std::nullopt}}},
+                    NoDisplayCase{"X11ServerNotThere",
+                                  {{"SDL_VIDEODRIVER", "x11"}, {"DISPLAY", ":9999"}}}),
+    [](const testing::TestParamInfo<NoDisplayCase>& info) { return info.param.name; });
+
+// --- Signals ------------------------------------------------------------------------------------
+
+class Signals : public testing::TestWithParam<int> {};
+
+TEST_P(Signals, EndTheGameAtOnceWithStatus0) {
+  RunningProgram game({{GRELVIN_BINARY}, offscreen(), 30});
+  double secondsToExit = 0;
+  const ProgramResult result = signalledAfterStart(game, GetParam(), &secondsToExit);
+  EXPECT_EQ(result.endingSignal, 0);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_LT(secondsToExit, kPromptExitSeconds);
+  EXPECT_EQ(result.standardError, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Signals, testing::Values(SIGTERM, SIGINT),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param == SIGTERM ? "Sigterm" : "Sigint";
+                         });
+
+// --- Bad options and key scripts --------------------------------------------------------------
+
+struct BadUsageCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string named;  // what the message must name
+};
+
+void PrintTo(const BadUsageCase& usage, std::ostream* out) {
+  *out << usage.name;
+}
+
+class BadUsage : public testing::TestWithParam<BadUsageCase> {};
+
+TEST_P(BadUsage, Status2AndAMessageNamingTheFault) {
+  std::vector<std::string> arguments{GRELVIN_BINARY};
+  arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  const ProgramResult result = runProgram({arguments, {{"SDL_VIDEODRIVER", "offscreen"}}, 30});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: ")) << result.standardError;
+  EXPECT_NE(result.standardError.find(GetParam().named), std::string::npos) << result.standardError;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, BadUsage,
+    testing::Values(
+        BadUsageCase{"UnknownOption", {"--fast"}, "--fast"},
+        BadUsageCase{"ScaleNotANumber", {"--scale", "big"}, "--scale"},
+        BadUsageCase{"ScaleOutOfRange", {"--scale", "0"}, "--scale"},
+        BadUsageCase{"KeysWithoutHeadless", {"--keys", "x"}, "--headless"},
+        BadUsageCase{"FullscreenHeadless", {"--headless", "--fullscreen"}, "--fullscreen"},
+        BadUsageCase{"NegativeUntil", {"--headless", "--until", "-1"}, "--until"},
+        BadUsageCase{"UnknownKeyName",
+                     {"--headless", "--keys", "ab{Entr}"},
+                     "unknown key name '{Entr}' at position 3"},
+        BadUsageCase{"UnclosedBrace", {"--headless", "--keys", "{Enter"}, "unclosed '{'"},
+        BadUsageCase{"BadPause", {"--headless", "--keys", "{pause soon}x"}, "bad pause 'soon'"},
+        BadUsageCase{"NoCodePage437Form", {"--headless", "--keys", "a€"}, "U+20AC"},
+        BadUsageCase{"MissingKeysFile",
+                     {"--headless", "--keys-file", "/nonexistent/grelvin-keys.txt"},
+                     "/nonexistent/grelvin-keys.txt"}),
+    [](const testing::TestParamInfo<BadUsageCase>& info) { return info.param.name; });
+
+TEST(Faults, MalformedUtf8InAKeysFileIsNamed) {
+  const std::string path = testing::TempDir() + "grelvin-bad-utf8-" + std::to_string(getpid());
+  std::ofstream(path, std::ios::binary) << "ab\xC3(";
+  const ProgramResult result =
+      runProgram({{GRELVIN_BINARY, "--headless", "--keys-file", path}, {}, 30});
+  std::filesystem::remove(path);
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_EQ(result.standardError, "grelvin: bad key script: invalid UTF-8 at position 3\n");
+}
+
+// --- The window closed on every screen --------------------------------------------------------
+
+// Sends the window the request a window manager sends when its close button is pressed
+// (WM_DELETE_WINDOW). Xlib is loaded at run time so that the tests need no X library to link.
+class X11Closer {
+ public:
+  X11Closer() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {}
+  ~X11Closer() {
+    if (library_ != nullptr) {
+      dlclose(library_);
+    }
+  }
+  X11Closer(const X11Closer&) = delete;
+  X11Closer& operator=(const X11Closer&) = delete;
+
+  bool available() const { return library_ != nullptr; }
+
+  bool requestClose(const std::string& displayName, unsigned long windowId) {
+    using OpenDisplay = ::Display* (*)(const char*);
+    using InternAtom = Atom (*)(::Display*, const char*, Bool);
+    using SendEvent = Status (*)(::Display*, Window, Bool, long, XEvent*);
+    using DisplayCall = int (*)(::Display*);
+    const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(library_, "XOpenDisplay"));
+    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(library_, "XInternAtom"));
+    const auto sendEvent = reinterpret_cast<SendEvent>(dlsym(library_, "XSendEvent"));
+    const auto flush = reinterpret_cast<DisplayCall>(dlsym(library_, "XFlush"));
+    const auto closeDisplay = reinterpret_cast<DisplayCall>(dlsym(library_, "XCloseDisplay"));
+    if (!openDisplay || !internAtom || !sendEvent || !flush || !closeDisplay) {
+      return false;
+    }
+    ::Display* display = openDisplay(displayName.c_str());
+    if (display == nullptr) {
+      return false;
+    }
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windowId;
+    event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(internAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = sendEvent(display, windowId, False, NoEventMask, &event);
+    flush(display);
+    closeDisplay(display);
+    return sent != 0;
+  }
+
+ private:
+  void* library_;
+};
+
+// An X server of the test's own, on a display number it picks itself.
+class VirtualScreen {
+ public:
+  VirtualScreen()
+      : server_({{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
+                 {},
+                 300}) {
+    if (server_.waitForOutput("\n", kStartSeconds)) {
+      const std::string& output = server_.outputSoFar();
+      name_ = ":" + output.substr(0, output.find('\n'));
+    }
+  }
+  ~VirtualScreen() {
+    // A clean end lets the server remove its socket and lock file.
+    server_.sendSignal(SIGTERM);
+    server_.finish();
+  }
+  VirtualScreen(const VirtualScreen&) = delete;
+  VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+  const std::string& name() const { return name_; }
+
+ private:
+  RunningProgram server_;
+  std::string name_;
+};
+
+// The xdotool key names for the keys of a headless key script.
+std::vector<std::string> xdotoolKeys(std::string_view script) {
+  static const std::map<std::string, std::string, std::less<>> kNames{
+      {"{Enter}", "Return"}, {"{Space}", "space"}, {"{Down}", "Down"}, {"{Up}", "Up"}};
+  std::vector<std::string> keys;
+  for (std::size_t at = 0; at < script.size();) {
+    if (script[at] == '{') {
+      const std::size_t end = script.find('}', at) + 1;
+      keys.push_back(kNames.find(script.substr(at, end - at))->second);
+      at = end;
+    } else {
+      keys.emplace_back(1, script[at]);
+      ++at;
+    }
+  }
+  return keys;
+}
+
+enum class Ending { CloseWindow, Sigterm, Sigint };
+
+struct ScreenCase {
+  const char* name;
+  std::string keys;      // the road to the screen, as a headless key script
+  std::string shows;     // a text on that screen, to check the road in a headless run
+  double settleSeconds;  // how long after the last key the game is ended
+  Ending ending;
+};
+
+void PrintTo(const ScreenCase& screen, std::ostream* out) {
+  *out << screen.name;
+}
+
+// The headless game shows the screen the keys lead to, at that time after the last key. The
+// keys come 100 virtual seconds apart, each read when it comes, as a player would type them.
+std::string headlessScreenAfter(const ScreenCase& screen) {
+  std::string spacedKeys;
+  double lastKeySeconds = 0;
+  for (std::size_t at = 0; at < screen.keys.size();) {
+    const std::size_t length =
+        screen.keys[at] == '{' ? screen.keys.find('}', at) - at + 1 : std::size_t{1};
+    spacedKeys += "{pause 100}" + screen.keys.substr(at, length);
+    lastKeySeconds += 100;
+    at += length;
+  }
+  const std::string dump =
+      testing::TempDir() + "grelvin-screen-" + std::to_string(getpid()) + ".txt";
+  const ProgramResult result =
+      runProgram({{GRELVIN_BINARY, "--headless", "--keys", spacedKeys, "--until",
+                   std::to_string(lastKeySeconds + screen.settleSeconds), "--text-dump", dump},
+                  {},
+                  30});
+  std::ifstream file(dump, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::filesystem::remove(dump);
+  EXPECT_EQ(result.exitStatus, 0);
+  return text;
+}
+
+class EveryScreen : public testing::TestWithParam<ScreenCase> {};
+
+// The game runs in a window on an X server of its own; xdotool types the road to the screen,
+// then the window gets the close request or the process a signal.
+TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
+  const ScreenCase& screen = GetParam();
+  EXPECT_NE(headlessScreenAfter(screen).find(screen.shows), std::string::npos)
+      << "the keys do not lead to the screen";
+  if (!onPath("Xvfb") || !onPath("xdotool")) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  X11Closer closer;
+  if (!closer.available()) {
+    GTEST_SKIP() << "needs libX11";
+  }
+  VirtualScreen xServer;
+  ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
+  const std::map<std::string, std::optional<std::string>> environment{
+      {"DISPLAY", xServer.name()},
+      {"SDL_VIDEODRIVER", "x11"},
+      {"SDL_AUDIODRIVER", "dummy"},
+      {"WAYLAND_DISPLAY", std::nullopt}};
+
+  RunningProgram game({{GRELVIN_BINARY}, environment, 120});
+  ASSERT_TRUE(game.waitUntilHandling(SIGTERM, kStartSeconds)) << game.errorSoFar();
+  const ProgramResult search = runProgram(
+      {{"xdotool", "search", "--sync", "--onlyvisible", "--pid", std::to_string(game.pid())},
+       environment,
+       kStartSeconds});
+  ASSERT_EQ(search.exitStatus, 0) << search.standardError;
+  const std::string windowId = lines(search.standardOutput).at(0);
+
+  std::vector<std::string> typing{"xdotool", "windowfocus", "--sync", windowId};
+  if (!screen.keys.empty()) {
+    typing.insert(typing.end(), {"key", "--delay", "60"});
+    for (const std::string& key : xdotoolKeys(screen.keys)) {
+      typing.push_back(key);
+    }
+  }
+  const ProgramResult typed = runProgram({typing, environment, 60});
+  ASSERT_EQ(typed.exitStatus, 0) << typed.standardError;
+  game.runFor(screen.settleSeconds);
+  ASSERT_TRUE(game.running()) << "the game ended before it was closed";
+
+  const double endedAt = game.secondsSinceStart();
+  switch (screen.ending) {
+    case Ending::CloseWindow:
+      ASSERT_TRUE(closer.requestClose(xServer.name(), std::stoul(windowId)));
+      break;
+    case Ending::Sigterm:
+      game.sendSignal(SIGTERM);
+      break;
+    case Ending::Sigint:
+      game.sendSignal(SIGINT);
+      break;
+  }
+  const ProgramResult result = game.finish();
+  EXPECT_EQ(result.endingSignal, 0);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_LT(result.elapsedSeconds - endedAt, kPromptExitSeconds);
+}
+
+const std::string kTwoPlayer = "{Down}{Space}";
+const std::string kCoffee = "6{Enter}c{Enter}o{Enter}f{Enter}f{Enter}e{Enter}e{Enter}";
+const std::string kToAllowance = kTwoPlayer + "x" + kCoffee + "yes{Enter}drinks{Enter}";
+const std::string kToRound = kToAllowance + "7{Enter}x";
+const std::string kToWin = kToRound + "f{Enter}c{Enter}o{Enter}e{Enter}";
+const std::string kToLoss = kToAllowance + "5{Enter}x" + "z{Enter}z{Enter}z{Enter}z{Enter}z{Enter}";
+
+// The endings play for a while: the text comes some seconds in, the play-again prompt after.
+constexpr double kIntoAnimationSeconds = 2.5;
+constexpr double kWinTextSeconds = 9.5;
+constexpr double kAfterWinSeconds = 14;
+constexpr double kLossTextSeconds = 4.5;
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, EveryScreen,
+    testing::Values(
+        ScreenCase{"MenuClosed", "", "1Plyr Game", kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"CreditsClosed", "{Down}{Down}{Space}", "Creds:", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"DirectionsClosed", kTwoPlayer, "Directions:", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"LengthPromptClosed", kTwoPlayer + "x", "Amount of Letters", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"LetterPromptClosed", kTwoPlayer + "x6{Enter}",
+                   "Input 1st letter:", kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"ConfirmationClosed", kTwoPlayer + "x" + kCoffee, "Is this correct?",
+                   kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"CategoryClosed", kTwoPlayer + "x" + kCoffee + "yes{Enter}",
+                   "Input Category:", kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"AllowanceClosed", kToAllowance, "Input Amount of Guesses", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"TwoPlayerTitleClosed", kToAllowance + "7{Enter}", "Press Any Key To Start",
+                   kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"RoundClosed", kToRound, "Letter:", kSettleSeconds, Ending::CloseWindow},
+        ScreenCase{"GuessMessageClosed", kToRound + "f{Enter}", "There is 2 f's", 0.3,
+                   Ending::CloseWindow},
+        ScreenCase{"WinAnimationClosed", kToWin, "", kIntoAnimationSeconds, Ending::CloseWindow},
+        ScreenCase{"WinTextClosed", kToWin, "The answer was: coffee", kWinTextSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"PlayAgainClosed", kToWin, "Would you like to play again?", kAfterWinSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"LossClosed", kToLoss, "SORRY YOU LOST!!", kLossTextSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"OnePlayerTitleClosed", "{Space}", "Press Any Key To Start", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"OnePlayerRoundClosed", "{Space}x", "Letter:", kSettleSeconds,
+                   Ending::CloseWindow},
+        ScreenCase{"RoundSigterm", kToRound, "Letter:", kSettleSeconds, Ending::Sigterm},
+        ScreenCase{"RoundSigint", kToRound, "Letter:", kSettleSeconds, Ending::Sigint},
+        ScreenCase{"GuessMessageSigterm", kToRound + "f{Enter}", "There is 2 f's", 0.3,
+                   Ending::Sigterm},
+        ScreenCase{"WinAnimationSigterm", kToWin, "", kIntoAnimationSeconds, Ending::Sigterm},
+        ScreenCase{"WinAnimationSigint", kToWin, "", kIntoAnimationSeconds, Ending::Sigint}),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace grelvin
