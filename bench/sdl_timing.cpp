@@ -2,9 +2,9 @@
 //
 //   grelvin_sdl_timing sleep [COUNT]     sleepSeconds(1) COUNT times (20): error against its 18
 //                                        ticks, and the CPU it uses meanwhile
-//   grelvin_sdl_timing echo [COUNT]      a line entry that types COUNT keys (40) sent from outside
-//                                        (xdotool): time from the key event to the frame that
-//                                        shows it
+//   grelvin_sdl_timing echo [COUNT]      a line entry that takes COUNT keys (40) sent from
+//                                        outside (xdotool): time from each key event to the frame
+//                                        that shows it
 //   grelvin_sdl_timing startup LAUNCH_NS the game up to its first menu frame; LAUNCH_NS is the
 //                                        wall clock (ns since the epoch) when it was launched
 //
