@@ -3,7 +3,7 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build debug asan format format-check deps clean
+.PHONY: run test build debug asan format format-check deps clean bench measure-sdl fuzz
 
 deps:
 	@scripts/install-deps.sh
@@ -26,6 +26,16 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+bench: deps
+	cmake --preset release -DGRELVIN_BUILD_BENCHMARKS=ON
+	cmake --build --preset release -j $(JOBS) --target bench
+
+measure-sdl: deps
+	bench/measure_sdl.sh
+
+fuzz: deps
+	scripts/fuzz-smoke.sh
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
