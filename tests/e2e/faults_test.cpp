@@ -61,10 +61,22 @@ bool onPath(const std::string& program) {
   return false;
 }
 
-// The environment of a windowed game that needs no screen: SDL's offscreen video driver.
-std::map<std::string, std::optional<std::string>> offscreen(
-    std::optional<std::string> audioDriver = "dummy") {
-  return {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", audioDriver}};
+using Environment = std::map<std::string, std::optional<std::string>>;
+
+// The environment of a windowed game. In a sanitizer build the leak check is off: SDL unloads
+// the graphics libraries it loaded (EGL, Mesa, Xlib) at the end, and what their globals still
+// held then shows up as leaks from unknown modules. The game's own code is checked for leaks
+// in the headless soak (scripts/soak.sh).
+Environment windowed(Environment environment) {
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  environment["ASAN_OPTIONS"] =
+      std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0";
+  return environment;
+}
+
+// A windowed game that needs no screen: SDL's offscreen video driver.
+Environment offscreen(std::optional<std::string> audioDriver = "dummy") {
+  return windowed({{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", audioDriver}});
 }
 
 // Waits until the game can take the signal as a quit event, sends it, and returns the end.
@@ -105,7 +117,7 @@ TEST(Faults, MutedTheGameSaysNothingAboutSound) {
 
 struct NoDisplayCase {
   const char* name;
-  std::map<std::string, std::optional<std::string>> environment;
+  Environment environment;
 };
 
 void PrintTo(const NoDisplayCase& noDisplay, std::ostream* out) {
@@ -115,7 +127,7 @@ void PrintTo(const NoDisplayCase& noDisplay, std::ostream* out) {
 class NoDisplay : public testing::TestWithParam<NoDisplayCase> {};
 
 TEST_P(NoDisplay, OneClearLinePointingToHeadlessAndStatus1) {
-  const ProgramResult result = runProgram({{GRELVIN_BINARY}, GetParam().environment, 30});
+  const ProgramResult result = runProgram({{GRELVIN_BINARY}, windowed(GetParam().environment), 30});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.standardOutput, "");
   const std::vector<std::string> message = lines(result.standardError);
@@ -361,11 +373,10 @@ TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
   }
   VirtualScreen xServer;
   ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
-  const std::map<std::string, std::optional<std::string>> environment{
-      {"DISPLAY", xServer.name()},
-      {"SDL_VIDEODRIVER", "x11"},
-      {"SDL_AUDIODRIVER", "dummy"},
-      {"WAYLAND_DISPLAY", std::nullopt}};
+  const Environment environment = windowed({{"DISPLAY", xServer.name()},
+                                            {"SDL_VIDEODRIVER", "x11"},
+                                            {"SDL_AUDIODRIVER", "dummy"},
+                                            {"WAYLAND_DISPLAY", std::nullopt}});
 
   RunningProgram game({{GRELVIN_BINARY}, environment, 120});
   ASSERT_TRUE(game.waitUntilHandling(SIGTERM, kStartSeconds)) << game.errorSoFar();
