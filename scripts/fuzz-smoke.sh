@@ -18,6 +18,7 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=("${all_targets[@]}")
 fi
 
+scripts/install-deps.sh clang libclang-rt-14-dev
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all"
 cmake -S . -B "$build_dir" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
