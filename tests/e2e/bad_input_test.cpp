@@ -327,10 +327,14 @@ INSTANTIATE_TEST_SUITE_P(
 // them: a held key fills the entry to 255 characters and no further, and the keys after it
 // still work.
 TEST_F(BadInputTest, AKeyRepeatingAsFastAsTheGameReadsFillsTheEntryTo255) {
-  const Screen screen =
-      playUntilMessage(kOnePlayer + repeated("{pause 0}#", 400) + "{Backspace}!{Enter}");
+  // The round's prompt reads at 20 s; all the repeats and the guess go in at that moment, and
+  // half a second later the answer to the guess is on the screen.
+  const Screen screen = play(
+      "{pause 10}{Space}{pause 10}x" + repeated("{pause 0}#", 400) + "{Backspace}!{Enter}", 20.5);
   expectCleanEnd(screen);
-  EXPECT_TRUE(screen.shows(repeated("#", kKept - 1) + "!'s")) << screen.joined();
+  EXPECT_TRUE(screen.shows("Sorry there are no")) << screen.joined();
+  EXPECT_TRUE(screen.shows(repeated("#", kKept - 1) + "!'s"));
+  EXPECT_FALSE(screen.shows(repeated("#", kKept)));
 }
 
 // A keyboard whose key is held down through one wait: at `atSeconds` the auto-repeat delivers
