@@ -121,7 +121,7 @@ RunningProgram::RunningProgram(const ProgramSpec& spec) : timeoutSeconds_(spec.t
 }
 
 RunningProgram::~RunningProgram() {
-  if (!reaped_) {
+  if (pid_ > 0 && !reaped_) {
     kill(pid_, SIGKILL);
     reap(true);
   }
@@ -182,7 +182,8 @@ bool RunningProgram::running() {
 }
 
 void RunningProgram::sendSignal(int signalNumber) {
-  if (!reaped_) {
+  // Never a pid of 0 or -1, which would signal whole groups of processes.
+  if (pid_ > 0 && !reaped_) {
     kill(pid_, signalNumber);
   }
 }
