@@ -83,7 +83,8 @@ Environment offscreen(std::optional<std::string> audioDriver = "dummy") {
 ProgramResult signalledAfterStart(RunningProgram& game, int signalNumber,
                                   double* secondsToExit = nullptr) {
   EXPECT_TRUE(game.waitUntilHandling(signalNumber, kStartSeconds)) << game.errorSoFar();
-  game.runFor(kSettleSeconds);  // let the menu run a little
+  game.runFor(kSettleSeconds);  // the menu pulses, its silent timing tones included
+  EXPECT_TRUE(game.running()) << game.errorSoFar();
   const double sentAt = game.secondsSinceStart();
   game.sendSignal(signalNumber);
   ProgramResult result = game.finish();
