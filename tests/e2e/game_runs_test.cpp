@@ -17,6 +17,7 @@
 #include "puzzles/catalogue.h"
 #include "support/run_program.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
@@ -40,11 +41,6 @@ struct Screen {
   const std::string& row(int number) const { return rows.at(static_cast<std::size_t>(number)); }
   int pixel(int x, int y) const { return picture.pixel(x, y); }
 };
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
 
 class HeadlessGame : public ::testing::Test {
  protected:
@@ -105,18 +101,6 @@ std::string answerForCategory(const std::string& categoryRow) {
   return {};
 }
 
-std::string distinctLetterGuesses(const std::string& answer) {
-  std::string keys;
-  std::string guessed;
-  for (const char letter : answer) {
-    if (guessed.find(letter) == std::string::npos) {
-      guessed += letter;
-      keys += std::string(1, letter) + "{Enter}";
-    }
-  }
-  return keys;
-}
-
 std::string repeated(const std::string& keys, int times) {
   std::string all;
   for (int i = 0; i < times; ++i) {
@@ -166,7 +150,7 @@ TEST_F(HeadlessGame, OnePlayerGameWonFromStartToEnd) {
   EXPECT_EQ(firstTurn.row(4), "");
   EXPECT_EQ(firstTurn.row(20), "Letter:");
 
-  const std::string guesses = distinctLetterGuesses(answer);
+  const std::string guesses = guessEachLetterOnce(answer);
   const int hits = static_cast<int>(guesses.size() / std::string("x{Enter}").size());
 
   const std::string firstLetter(1, answer[0]);

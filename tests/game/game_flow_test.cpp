@@ -6,6 +6,7 @@
 
 #include "game/puzzle_state.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
@@ -18,24 +19,6 @@ std::string twoPlayerEntry(const std::string& word, const std::string& category,
     keys += std::string(1, letter) + "{Enter}";
   }
   return keys + "yes{Enter}" + category + "{Enter}" + std::to_string(allowance) + "{Enter}x";
-}
-
-// Guesses every distinct letter of a word, which wins its round.
-std::string guessAll(const std::string& word) {
-  std::string keys;
-  std::string guessed;
-  for (const char letter : word) {
-    if (guessed.find(letter) == std::string::npos) {
-      guessed += letter;
-      keys += std::string(1, letter) + "{Enter}";
-    }
-  }
-  return keys;
-}
-
-std::string trimmed(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
 }
 
 PuzzleState resetState() {
@@ -62,7 +45,8 @@ TEST(GameFlow, CreditsTwiceLeaveTheRecordAsResetAndTheMenuAtItemOne) {
 
 TEST(GameFlow, NoAtThePlayAgainPromptEndsTheProgramWithoutTheMenu) {
   PuzzleState state;
-  ScriptedRun run(twoPlayerEntry("coffee", "Drinks", 7) + guessAll("coffee") + "n{Enter}x");
+  ScriptedRun run(twoPlayerEntry("coffee", "Drinks", 7) + guessEachLetterOnce("coffee") +
+                  "n{Enter}x");
   EXPECT_EQ(run.runScreen([&] { runGameFlow(run.services, state); }), 0);
   EXPECT_EQ(run.backend.keysLeft(), 1U) << "the key after the answer is never read";
   EXPECT_EQ(run.services.display().mode(), ScreenMode::Cga4);
@@ -73,7 +57,7 @@ TEST(GameFlow, YesStartsTheNextGameFromAFullyResetRecord) {
   // A ten-letter game with misses, then a five-letter game: nothing of the first survives.
   PuzzleState state;
   const std::string firstGame = twoPlayerEntry("abcdefghij", "Letters", 10) + "z{Enter}q{Enter}" +
-                                guessAll("abcdefghij") + "y{Enter}";
+                                guessEachLetterOnce("abcdefghij") + "y{Enter}";
   const std::string secondEntry = twoPlayerEntry("vwxyz", "More", 5);
   ScriptedRun run(firstGame + secondEntry);
   EXPECT_EQ(run.runScreen([&] { runGameFlow(run.services, state); }), 0);

@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
@@ -42,11 +43,6 @@ PuzzleState makePuzzle(const std::vector<std::string>& answer, const std::string
 
 const std::vector<std::string> kCoffee{"c", "o", "f", "f", "e", "e"};
 const std::vector<std::string> kKleenex{"k", "l", "e", "e", "n", "e", "x"};
-
-std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
 
 // The letter row as it should read with these positions shown.
 std::string letterRow(const PuzzleState& state) {

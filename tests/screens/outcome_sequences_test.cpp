@@ -11,17 +11,13 @@
 #include "platform/clock.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
 
 const double kOneSecond = ticksToSeconds(sleepTicks(1));
 const double kTwoSeconds = ticksToSeconds(sleepTicks(2));
-
-std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
 
 PuzzleState answered(const std::vector<std::string>& answer) {
   PuzzleState state;

@@ -9,14 +9,10 @@
 #include "screens/maker_texts.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
-
-std::string trimmed(std::string row) {
-  row.erase(row.find_last_not_of(' ') + 1);
-  return row;
-}
 
 TEST(TitleScreen, ShowsTheBannerMakerLinesFigureAndHint) {
   ScriptedRun run("x");
