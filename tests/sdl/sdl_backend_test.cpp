@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -19,21 +21,35 @@
 namespace grelvin {
 namespace {
 
-// Runs the real backend on SDL's offscreen video and dummy audio drivers: no display needed.
-class SdlBackendTest : public ::testing::Test {
- public:
-  static SdlOptions squareScaleOne() {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    // SDL's own renderer, as the game picks on a machine without a graphics card; OpenGL
-    // drivers leave allocations behind that the leak checker would report.
-    setenv("SDL_RENDER_DRIVER", "software", 1);
-    SdlOptions options;
-    options.scale = 1;
-    options.squarePixels = true;
-    return options;
-  }
+// How the picture reaches the window: drawn into the window's surface, as the game does when
+// the processor draws, or through the renderer a player picks with SDL_RENDER_DRIVER.
+enum class Presenter { WindowSurface, SoftwareRenderer };
 
+const char* presenterName(Presenter presenter) {
+  return presenter == Presenter::WindowSurface ? "WindowSurface" : "SoftwareRenderer";
+}
+
+void PrintTo(Presenter presenter, std::ostream* out) {
+  *out << presenterName(presenter);
+}
+
+// Runs the real backend on SDL's offscreen video and dummy audio drivers: no display needed.
+// OpenGL is never loaded: its drivers leave allocations behind that a leak checker reports.
+SdlOptions squareScaleOne(Presenter presenter = Presenter::WindowSurface) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  if (presenter == Presenter::SoftwareRenderer) {
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+  } else {
+    unsetenv("SDL_RENDER_DRIVER");
+  }
+  SdlOptions options;
+  options.scale = 1;
+  options.squarePixels = true;
+  return options;
+}
+
+class SdlBackendTest : public ::testing::Test {
  protected:
   std::vector<std::string> collect() {
     std::vector<std::string> pressed;
@@ -43,6 +59,46 @@ class SdlBackendTest : public ::testing::Test {
 
   SdlBackend backend{squareScaleOne()};
 };
+
+// Each test makes its own backend: SDL runs one at a time.
+class SdlPresenterTest : public ::testing::TestWithParam<Presenter> {};
+
+INSTANTIATE_TEST_SUITE_P(Presenters, SdlPresenterTest,
+                         ::testing::Values(Presenter::WindowSurface, Presenter::SoftwareRenderer),
+                         [](const ::testing::TestParamInfo<Presenter>& info) {
+                           return std::string(presenterName(info.param));
+                         });
+
+// The colours a frame of the display shows, pixel by pixel.
+std::vector<Rgb> shownColours(const Display& display) {
+  std::vector<Rgb> colours;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      colours.push_back(display.palette().colours[display.pixel(x, y)]);
+    }
+  }
+  return colours;
+}
+
+// A display full of colours, and the menu's selection box in a colour of its own.
+Display busyDisplay(int boxColour) {
+  Display display;
+  for (int x = 0; x < kScreenWidth; ++x) {
+    display.drawLine({static_cast<double>(x), 0}, {static_cast<double>(x), 199}, x % 32);
+  }
+  display.drawBox({46, 84}, {128, 98}, boxColour);
+  return display;
+}
+
+// The backend's window: the only one there is.
+SDL_Window* onlyWindow() {
+  for (Uint32 id = 1; id < 64; ++id) {
+    if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+      return window;
+    }
+  }
+  return nullptr;
+}
 
 void pushKeyDown(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE) {
   SDL_Event event{};
@@ -60,28 +116,39 @@ void pushText(const char* utf8) {
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-TEST_F(SdlBackendTest, PresentedFrameShowsThePaletteColoursOneToOne) {
-  Display display;
-  for (int x = 0; x < kScreenWidth; ++x) {
-    display.drawLine({static_cast<double>(x), 0}, {static_cast<double>(x), 199}, x % 32);
-  }
+TEST_P(SdlPresenterTest, PresentedFrameShowsThePaletteColoursOneToOne) {
+  SdlBackend backend(squareScaleOne(GetParam()));
+  Display display = busyDisplay(15);
   display.moveCursor(3, 5);
   display.printText("Grel Vin", LineEnd::No);
   backend.present(display, std::nullopt);
+  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 
-  const std::vector<Rgb> shown = backend.readBackFrame();
-  ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
-  int wrong = 0;
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      wrong += shown[y * kScreenWidth + x] != display.palette().colours[display.pixel(x, y)];
-    }
-  }
-  EXPECT_EQ(wrong, 0);
+  // The next frame changes only the box; the window shows it all the same.
+  display.drawBox({46, 84}, {128, 98}, 4);
+  backend.present(display, std::nullopt);
+  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 }
 
-TEST(SdlBackendShape, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
-  SdlOptions options = SdlBackendTest::squareScaleOne();
+TEST_P(SdlPresenterTest, ChangedFrameLooksAsIfDrawnAloneAtTheFourByThreeShape) {
+  SdlOptions options = squareScaleOne(GetParam());
+  options.scale = 2;
+  options.squarePixels = false;
+  std::vector<Rgb> drawnAlone;
+  {
+    SdlBackend backend(options);
+    backend.present(busyDisplay(15), std::nullopt);
+    drawnAlone = backend.readBackFrame();
+  }
+  ASSERT_EQ(drawnAlone.size(), 640u * 480u);
+  SdlBackend backend(options);
+  backend.present(busyDisplay(1), std::nullopt);
+  backend.present(busyDisplay(15), std::nullopt);
+  EXPECT_TRUE(backend.readBackFrame() == drawnAlone);
+}
+
+TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
+  SdlOptions options = squareScaleOne(GetParam());
   options.squarePixels = false;
   SdlBackend backend(options);
   Display display;
@@ -140,7 +207,8 @@ TEST(SdlBackendDisplay, NoDisplayIsReportedRatherThanAnInvisibleWindow) {
   EXPECT_THROW(SdlBackend{options}, DisplayUnavailable);
 }
 
-TEST_F(SdlBackendTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
+TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
+  SdlBackend backend(squareScaleOne(GetParam()));
   Display display;
   display.setMode(ScreenMode::Cga4);
   display.setTextColour(2);
@@ -158,6 +226,47 @@ TEST_F(SdlBackendTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
       const bool underline = row >= 6 && column >= 0 && column < kCellSize;
       EXPECT_EQ(shown[y * kScreenWidth + x], underline ? magenta : black) << x << "," << y;
       EXPECT_EQ(display.pixel(x, y), 0);
+    }
+  }
+  // Entry over: the underline goes.
+  backend.present(display, std::nullopt);
+  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+}
+
+TEST_F(SdlBackendTest, ResizedOrUncoveredWindowIsDrawnAgainWithBlackBars) {
+  backend.present(busyDisplay(15), std::nullopt);
+  SDL_Window* window = onlyWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowSize(window, 700, 200);
+  collect();
+  const Display display = busyDisplay(4);
+  backend.present(display, std::nullopt);
+  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+
+  // Something spoilt the window; it comes back when uncovered, the picture centred.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  ASSERT_NE(surface, nullptr);
+  ASSERT_EQ(surface->w, 700);
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 255, 255));
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  exposed.window.windowID = SDL_GetWindowID(window);
+  ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+  collect();
+  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  std::vector<std::uint32_t> rowArgb(700);
+  for (const int y : {0, 199}) {
+    ASSERT_EQ(
+        SDL_ConvertPixels(700, 1, surface->format->format,
+                          static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch,
+                          surface->pitch, SDL_PIXELFORMAT_ARGB8888, rowArgb.data(), 700 * 4),
+        0);
+    for (int x = 0; x < 700; ++x) {
+      const bool bar = x < 190 || x >= 510;
+      if (bar) {
+        EXPECT_EQ(rowArgb[x], 0xFF000000u) << x << "," << y;
+      }
     }
   }
 }

@@ -21,6 +21,7 @@
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/square_wave.h"
+#include "platform/sdl/surface_presenter.h"
 #include "platform/sdl/window_geometry.h"
 
 namespace grelvin {
@@ -175,6 +176,7 @@ struct SdlBackend::State {
   void openWindow();
   void openAudio();
   void createFrameTexture();
+  static bool neverShown();
   PixelRect drawPicture();
   void redraw();
   void handleEvent(const SDL_Event& event);
@@ -184,7 +186,10 @@ struct SdlBackend::State {
 
   SdlOptions options;
   SDL_Window* window = nullptr;
+  // Either a renderer (a graphics card, or the player's choice) or our own presenter on the
+  // window's surface (drawn by the processor).
   SDL_Renderer* renderer = nullptr;
+  std::unique_ptr<SurfacePresenter> surfacePresenter;
   // The last presented frame at 320x200, drawn with sharp edges.
   SDL_Texture* frameTexture = nullptr;
   // The frame enlarged by whole factors, smoothed into the picture rectangle.
@@ -245,18 +250,30 @@ void SdlBackend::State::openWindow() {
     SDL_ShowCursor(SDL_DISABLE);
   }
 
-  // SDL's own renderer draws straight into the window, without a second pass through OpenGL.
+  // The window's surface (and SDL's own renderer, should the player pick it) goes straight to
+  // the display, without a second pass through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  renderer = SDL_CreateRenderer(window, -1, 0);
-  // OpenGL drawn by the processor (no graphics card, a virtual display) costs far more than
-  // SDL's own renderer; a renderer the player chose through SDL_RENDER_DRIVER stays.
-  if (renderer != nullptr && SDL_GetHint(SDL_HINT_RENDER_DRIVER) == nullptr &&
-      drawsOpenGlInSoftware(renderer)) {
-    SDL_DestroyRenderer(renderer);
-    renderer = nullptr;
+  SDL_StartTextInput();
+  if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
+    // The player's choice of renderer stays, whatever draws it.
+    renderer = SDL_CreateRenderer(window, -1, 0);
+  } else if (!neverShown()) {
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    // OpenGL drawn by the processor (no graphics card, a virtual display) redraws and sends the
+    // whole window every frame; drawing into the window's surface sends only what changed.
+    if (renderer != nullptr && drawsOpenGlInSoftware(renderer)) {
+      SDL_DestroyRenderer(renderer);
+      renderer = nullptr;
+    }
   }
+  if (renderer == nullptr && SDL_GetWindowSurface(window) != nullptr) {
+    surfacePresenter = std::make_unique<SurfacePresenter>(window, options.squarePixels);
+    redraw();
+    return;
+  }
+  // A video driver without window surfaces still draws through a renderer.
   if (renderer == nullptr) {
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    renderer = SDL_CreateRenderer(window, -1, 0);
   }
   if (renderer == nullptr) {
     throw DisplayUnavailable(SDL_GetError());
@@ -268,8 +285,13 @@ void SdlBackend::State::openWindow() {
   }
   renderTargetsSupported = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   createFrameTexture();
-  SDL_StartTextInput();
   redraw();
+}
+
+bool SdlBackend::State::neverShown() {
+  // SDL's offscreen driver keeps its windows in memory: a graphics card would gain nothing.
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "offscreen";
 }
 
 void SdlBackend::State::createFrameTexture() {
@@ -352,6 +374,10 @@ PixelRect SdlBackend::State::drawPicture() {
 }
 
 void SdlBackend::State::redraw() {
+  if (surfacePresenter) {
+    surfacePresenter->show(frameArgb, /*wholeWindow=*/true);
+    return;
+  }
   drawPicture();
   SDL_RenderPresent(renderer);
 }
@@ -429,7 +455,9 @@ void SdlBackend::State::handleEvent(const SDL_Event& event) {
       redraw();
       break;
     case SDL_RENDER_DEVICE_RESET:
-      createFrameTexture();
+      if (renderer != nullptr) {
+        createFrameTexture();
+      }
       redraw();
       break;
     default:
@@ -496,6 +524,10 @@ void SdlBackend::present(const Display& display, std::optional<TextCell> entryCu
       std::fill_n(state_->frameArgb.begin() + y * kScreenWidth + left, kCellSize, ink);
     }
   }
+  if (state_->surfacePresenter) {
+    state_->surfacePresenter->show(state_->frameArgb, /*wholeWindow=*/false);
+    return;
+  }
   SDL_UpdateTexture(state_->frameTexture, nullptr, state_->frameArgb.data(), kScreenWidth * 4);
   state_->redraw();
 }
@@ -544,6 +576,9 @@ void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
 }
 
 std::vector<Rgb> SdlBackend::readBackFrame() {
+  if (state_->surfacePresenter) {
+    return state_->surfacePresenter->readBack();
+  }
   const PixelRect picture = state_->drawPicture();
   std::vector<std::uint32_t> argb(static_cast<std::size_t>(picture.width) * picture.height);
   const SDL_Rect rect{picture.x, picture.y, picture.width, picture.height};

@@ -42,8 +42,9 @@ class SdlBackend : public Backend {
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
 
-  // For tests: draws the last presented frame again and reads back the picture rectangle of the
-  // window, row by row (320x200 at scale 1 with square pixels).
+  // For tests: reads back the picture rectangle of the window as the last presented frame left
+  // it, row by row (320x200 at scale 1 with square pixels). A renderer draws that frame again
+  // first; the window's surface still holds it.
   std::vector<Rgb> readBackFrame();
 
  private:

@@ -1,0 +1,135 @@
+#include "platform/sdl/surface_presenter.h"
+
+#include <algorithm>
+#include <iterator>
+#include <limits>
+
+namespace grelvin {
+namespace {
+
+constexpr PixelSize kFrameSize{kScreenWidth, kScreenHeight};
+// Nothing bounds the sharp enlargement here, unlike a graphics card's texture size.
+constexpr PixelSize kNoTextureLimit{std::numeric_limits<int>::max(),
+                                    std::numeric_limits<int>::max()};
+
+SDL_Rect toSdlRect(const PixelRect& rect) {
+  return {rect.x, rect.y, rect.width, rect.height};
+}
+
+bool holdsEightBitColoursInWords(const SDL_PixelFormat& format) {
+  return format.BytesPerPixel == 4 && format.Rloss == 0 && format.Gloss == 0 && format.Bloss == 0;
+}
+
+}  // namespace
+
+void drawIntoSurface(SDL_Surface& surface, SharpScaler& scaler, const std::uint32_t* frameArgb,
+                     PixelRect region, std::vector<std::uint32_t>& staging) {
+  if (region.width <= 0 || region.height <= 0) {
+    return;
+  }
+  const SDL_PixelFormat& format = *surface.format;
+  if (holdsEightBitColoursInWords(format)) {
+    const PixelPacking packing{format.Rshift, format.Gshift, format.Bshift, format.Amask};
+    const bool locked = SDL_MUSTLOCK(&surface);
+    if (locked && SDL_LockSurface(&surface) != 0) {
+      return;
+    }
+    std::uint8_t* target = static_cast<std::uint8_t*>(surface.pixels) +
+                           static_cast<std::ptrdiff_t>(region.y) * surface.pitch +
+                           static_cast<std::ptrdiff_t>(region.x) * format.BytesPerPixel;
+    scaler.draw(frameArgb, region, packing, target, surface.pitch);
+    if (locked) {
+      SDL_UnlockSurface(&surface);
+    }
+    return;
+  }
+  staging.resize(static_cast<std::size_t>(region.width) * region.height);
+  const int stagingPitch = region.width * static_cast<int>(sizeof(std::uint32_t));
+  scaler.draw(frameArgb, region, PixelPacking{}, reinterpret_cast<std::uint8_t*>(staging.data()),
+              stagingPitch);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      staging.data(), region.width, region.height, 32, stagingPitch, SDL_PIXELFORMAT_ARGB8888);
+  if (source == nullptr) {
+    return;
+  }
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect where = toSdlRect(region);
+  SDL_BlitSurface(source, nullptr, &surface, &where);
+  SDL_FreeSurface(source);
+}
+
+SurfacePresenter::SurfacePresenter(SDL_Window* window, bool squarePixels)
+    : window_(window), squarePixels_(squarePixels) {}
+
+void SurfacePresenter::show(const std::vector<std::uint32_t>& frameArgb, bool wholeWindow) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr) {
+    windowStale_ = true;
+    return;
+  }
+  // A resize or a full-screen switch gives the window a new surface.
+  if (surface != surface_ || surface->w != surfaceSize_.width ||
+      surface->h != surfaceSize_.height || !scaler_) {
+    surface_ = surface;
+    surfaceSize_ = {surface->w, surface->h};
+    const PixelRect picture = letterbox(surfaceSize_, squarePixels_);
+    scaler_.emplace(kFrameSize, picture, sharpUpscaleFactors(picture, kNoTextureLimit));
+    wholeWindow = true;
+  }
+  if (wholeWindow || windowStale_ || shownArgb_.size() != frameArgb.size()) {
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    drawIntoSurface(*surface, *scaler_, frameArgb.data(), scaler_->picture(), staging_);
+    shownArgb_ = frameArgb;
+    windowStale_ = SDL_UpdateWindowSurface(window_) != 0;
+    return;
+  }
+  const std::optional<PixelRect> changed =
+      changedRegion(shownArgb_.data(), frameArgb.data(), kFrameSize);
+  if (!changed) {
+    return;
+  }
+  const PixelRect region = scaler_->dependentRegion(*changed);
+  drawIntoSurface(*surface, *scaler_, frameArgb.data(), region, staging_);
+  shownArgb_ = frameArgb;
+  if (region.width > 0 && region.height > 0) {
+    const SDL_Rect rect = toSdlRect(region);
+    windowStale_ = SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0;
+  }
+}
+
+std::vector<Rgb> SurfacePresenter::readBack() {
+  if (!shownArgb_.empty()) {
+    const std::vector<std::uint32_t> last = shownArgb_;
+    show(last, /*wholeWindow=*/false);
+  }
+  std::vector<Rgb> colours;
+  if (surface_ == nullptr || !scaler_) {
+    return colours;
+  }
+  const PixelRect picture = scaler_->picture();
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(picture.width) * picture.height);
+  const bool locked = SDL_MUSTLOCK(surface_);
+  if (locked && SDL_LockSurface(surface_) != 0) {
+    return colours;
+  }
+  const auto* origin = static_cast<const std::uint8_t*>(surface_->pixels) +
+                       static_cast<std::ptrdiff_t>(picture.y) * surface_->pitch +
+                       static_cast<std::ptrdiff_t>(picture.x) * surface_->format->BytesPerPixel;
+  const int converted =
+      SDL_ConvertPixels(picture.width, picture.height, surface_->format->format, origin,
+                        surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), picture.width * 4);
+  if (locked) {
+    SDL_UnlockSurface(surface_);
+  }
+  if (converted != 0) {
+    return colours;
+  }
+  colours.reserve(argb.size());
+  std::transform(argb.begin(), argb.end(), std::back_inserter(colours), [](std::uint32_t pixel) {
+    return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+               static_cast<std::uint8_t>(pixel)};
+  });
+  return colours;
+}
+
+}  // namespace grelvin
