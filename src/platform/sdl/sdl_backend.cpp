@@ -11,10 +11,13 @@
 #include <cmath>
 #include <cstdint>
 #include <ctime>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <limits>
 #include <string_view>
+#include <system_error>
+#include <thread>
 
 #include "platform/codepage437.h"
 #include "platform/font8x8.h"
@@ -35,6 +38,8 @@ constexpr int kFallbackMaxTextureSize = 8192;
 // The line-entry cursor underlines its cell with the cell's two bottom pixel rows.
 constexpr int kCursorFirstRow = 6;
 constexpr int kCursorLastRow = 7;
+// The end of a timed wait is slept, not waited for with events.
+constexpr double kPreciseTailSeconds = 0.003;
 
 // Keys that reach the game as one control character.
 struct ControlKeyRow {
@@ -177,6 +182,7 @@ struct SdlBackend::State {
   void openAudio();
   void createFrameTexture();
   static bool neverShown();
+  static bool hasGraphicsDevice();
   PixelRect drawPicture();
   void redraw();
   void handleEvent(const SDL_Event& event);
@@ -257,7 +263,7 @@ void SdlBackend::State::openWindow() {
   if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) {
     // The player's choice of renderer stays, whatever draws it.
     renderer = SDL_CreateRenderer(window, -1, 0);
-  } else if (!neverShown()) {
+  } else if (!neverShown() && hasGraphicsDevice()) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     // OpenGL drawn by the processor (no graphics card, a virtual display) redraws and sends the
     // whole window every frame; drawing into the window's surface sends only what changed.
@@ -286,6 +292,13 @@ void SdlBackend::State::openWindow() {
   renderTargetsSupported = SDL_RenderTargetSupported(renderer) == SDL_TRUE;
   createFrameTexture();
   redraw();
+}
+
+bool SdlBackend::State::hasGraphicsDevice() {
+  // Without a render node OpenGL could only run on the processor; finding that out by trying
+  // costs a tenth of a second and some 60 MiB at start-up.
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
 }
 
 bool SdlBackend::State::neverShown() {
@@ -552,15 +565,24 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
     }
     return;
   }
-  const double remainingMilliseconds = std::ceil((deadlineSeconds - nowSeconds()) * 1000.0);
-  if (remainingMilliseconds <= 0) {
+  const double remainingSeconds = deadlineSeconds - nowSeconds();
+  if (remainingSeconds <= 0) {
     return;
   }
-  const int timeoutMilliseconds = static_cast<int>(
-      std::min(remainingMilliseconds, static_cast<double>(std::numeric_limits<int>::max())));
-  if (SDL_WaitEventTimeout(&event, timeoutMilliseconds) != 0) {
-    state_->handleEvent(event);
+  // The event wait counts whole milliseconds and the kernel may wake it up to 0.1% late, which
+  // would make a one-second sleep 2 ms long: wait for events until just before the deadline,
+  // then sleep the last few milliseconds precisely.
+  const double eventWaitSeconds = remainingSeconds * 0.998 - kPreciseTailSeconds;
+  if (eventWaitSeconds >= 0.001) {
+    const int timeoutMilliseconds =
+        static_cast<int>(std::min(std::floor(eventWaitSeconds * 1000.0),
+                                  static_cast<double>(std::numeric_limits<int>::max())));
+    if (SDL_WaitEventTimeout(&event, timeoutMilliseconds) != 0) {
+      state_->handleEvent(event);
+    }
+    return;
   }
+  std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
 }
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
