@@ -145,11 +145,10 @@ std::string Services::readTypedLine() {
         takeBackLast();
       }
     } else if ((isTypedCharacter(key) || key == keys::kTab) && typed.size() < kMaxEntryLength) {
-      const TextCell cell = display_.nextCharacterCell();
       // A tab is kept in the entry but echoed as a blank.
       display_.printText(key == keys::kTab ? " " : key, LineEnd::No);
       const TextCell landed{display_.cursor().row, display_.cursor().column - 1};
-      echoed.push_back({landed.column >= 1 ? landed : cell, display_.scrollCount()});
+      echoed.push_back({landed, display_.scrollCount()});
       typed += key;
     }
   }
