@@ -7,6 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb xdotool
   "$@"
 )
 
