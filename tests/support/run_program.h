@@ -62,7 +62,7 @@ class RunningProgram {
   const std::string& outputSoFar() const { return result_.standardOutput; }
   const std::string& errorSoFar() const { return result_.standardError; }
 
-  // Waits for the end, at most until the spec's timeout from the start (then SIGKILL).
+  // Waits for the end, at most timeoutSeconds from the start (then SIGKILL).
   ProgramResult finish();
 
   // Real seconds since the start.
