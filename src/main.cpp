@@ -113,12 +113,24 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string("grelvin ") + GRELVIN_VERSION);
   Options options;
 
+  // A number of seconds that must not be negative.
+  const CLI::Validator notNegative(
+      [](const std::string& text) -> std::string {
+        double seconds = 0;
+        if (!CLI::detail::lexical_cast(text, seconds) || !(seconds >= 0)) {
+          return "must be a number of seconds, 0 or more";
+        }
+        return {};
+      },
+      "");
+
   auto* window = app.add_option_group("Window");
   auto* fullscreen = window->add_flag("--fullscreen", options.window.fullscreen,
                                       "Start full screen (Alt+Enter or F11 toggles)");
   auto* scale =
       window->add_option("--scale", options.window.scale, "Window size as a multiple of 320x200")
-          ->check(CLI::Range(1, 16));
+          ->check(CLI::Range(1, 16).description(""))
+          ->type_name("N");
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.window.mute, "Play without sound");
@@ -127,26 +139,32 @@ int main(int argc, char** argv) {
   auto* headless =
       scripted->add_flag("--headless", options.headless,
                          "Run without a window on a virtual clock, with scripted keys");
-  const auto headlessOnly = [&](CLI::Option* option) {
-    option->needs(headless);
+  const auto headlessOnly = [&](CLI::Option* option, const std::string& valueName) {
+    option->needs(headless)->type_name(valueName);
     return option;
   };
-  headlessOnly(scripted->add_option("--keys", options.keys,
-                                    "Key script: text, {Enter}, {Up}, {pause S}..."));
   headlessOnly(
-      scripted->add_option("--keys-file", options.keysFile, "Read the key script from a file"));
+      scripted->add_option("--keys", options.keys, "Key script: text, {Enter}, {Up}, {pause S}..."),
+      "SCRIPT");
+  headlessOnly(
+      scripted->add_option("--keys-file", options.keysFile, "Read the key script from a file"),
+      "FILE");
   headlessOnly(scripted
                    ->add_option("--until", options.untilSeconds,
                                 "End the run when the virtual clock reaches SECONDS")
-                   ->check(CLI::NonNegativeNumber));
+                   ->check(notNegative),
+               "SECONDS");
   headlessOnly(scripted
                    ->add_option("--clock", options.clockSeconds,
-                                "Time of day at the start, in seconds since midnight")
-                   ->check(CLI::Range(0.0, 86399.999)));
+                                "Time of day at the start, in seconds since midnight (0-86399)")
+                   ->check(CLI::Range(0.0, 86399.999).description("")),
+               "SECONDS");
   headlessOnly(scripted->add_option("--screenshot", options.screenshotPath,
-                                    "Write the last screen as an indexed PNG"));
+                                    "Write the last screen as an indexed PNG"),
+               "FILE.png");
   headlessOnly(scripted->add_option("--text-dump", options.textDumpPath,
-                                    "Write the last screen's text as 25 lines of 40 characters"));
+                                    "Write the last screen's text as 25 lines of 40 characters"),
+               "FILE.txt");
   for (CLI::Option* option : {fullscreen, scale, square}) {
     option->excludes(headless);
   }
