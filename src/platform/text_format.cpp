@@ -18,43 +18,33 @@ std::string_view trimEntry(std::string_view typed) {
   return typed.substr(0, last + 1);
 }
 
-bool isDigit(char character) {
-  return character >= '0' && character <= '9';
+// Moves `at` past any characters of `set` (at most one when `once`); returns how many it passed.
+std::size_t skip(std::string_view text, std::size_t& at, std::string_view set, bool once = false) {
+  const std::size_t from = at;
+  while (at < text.size() && set.find(text[at]) != std::string_view::npos &&
+         (!once || at == from)) {
+    ++at;
+  }
+  return at - from;
 }
+
+constexpr std::string_view kDigits = "0123456789";
+constexpr std::string_view kSigns = "+-";
 
 // Digits with an optional point, then an optional exponent (E or D, as the PC's BASIC allowed).
 bool isDecimalNumber(std::string_view text) {
   std::size_t at = 0;
-  if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-    ++at;
-  }
-  std::size_t digits = 0;
-  while (at < text.size() && isDigit(text[at])) {
-    ++at;
-    ++digits;
-  }
-  if (at < text.size() && text[at] == '.') {
-    ++at;
-    while (at < text.size() && isDigit(text[at])) {
-      ++at;
-      ++digits;
-    }
+  skip(text, at, kSigns, /*once=*/true);
+  std::size_t digits = skip(text, at, kDigits);
+  if (skip(text, at, ".", /*once=*/true) == 1) {
+    digits += skip(text, at, kDigits);
   }
   if (digits == 0) {
     return false;
   }
-  if (at < text.size() &&
-      (text[at] == 'e' || text[at] == 'E' || text[at] == 'd' || text[at] == 'D')) {
-    ++at;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-      ++at;
-    }
-    std::size_t exponentDigits = 0;
-    while (at < text.size() && isDigit(text[at])) {
-      ++at;
-      ++exponentDigits;
-    }
-    if (exponentDigits == 0) {
+  if (skip(text, at, "eEdD", /*once=*/true) == 1) {
+    skip(text, at, kSigns, /*once=*/true);
+    if (skip(text, at, kDigits) == 0) {
       return false;
     }
   }
