@@ -67,13 +67,13 @@ class Services {
 
   Display& display() { return display_; }
   const Display& display() const { return display_; }
-  // How many key presses have arrived so far, dropped ones included.
-  std::uint64_t keyPresses() const { return keyPresses_; }
-  std::size_t bufferedKeys() const { return keyBuffer_.size(); }
 
   static constexpr std::size_t kMaxEntryLength = 255;
 
  private:
+  // Tests look at the key buffer through this (tests/support/services_probe.h).
+  friend struct ServicesProbe;
+
   template <typename Parser>
   auto enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse(""));
   std::string readTypedLine();
@@ -89,7 +89,7 @@ class Services {
   ToneQueue toneQueue_;
   RandomSource random_;
   std::vector<std::string> pressedScratch_;
-  std::uint64_t keyPresses_ = 0;
+  std::uint64_t keyPresses_ = 0;  // every press that arrived, dropped ones included
   std::uint64_t presentedRevision_ = UINT64_MAX;
   std::optional<TextCell> presentedCursor_;
 };
