@@ -36,6 +36,8 @@ CommandLine readCommandLine(int argc, char** argv) {
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.window.mute, "Play without sound");
+  window->add_flag("--verbose", options.window.verbose,
+                   "Say on standard error how the window and sound were set up");
 
   auto* scripted = app.add_option_group("Headless");
   auto* headless =

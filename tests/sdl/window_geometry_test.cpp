@@ -11,7 +11,7 @@ TEST(WindowGeometry, WindowSizeFollowsScaleAndShape) {
   EXPECT_EQ(windowSize(/*squarePixels=*/false, 3), (PixelSize{960, 720}));
 }
 
-TEST(WindowGeometry, FittingScaleLeavesRoomForTheWindowFrame) {
+TEST(WindowGeometry, FittingWindowLeavesRoomForTheWindowFrame) {
   struct Case {
     PixelSize usableDesktop;
     bool squarePixels;
@@ -23,11 +23,39 @@ TEST(WindowGeometry, FittingScaleLeavesRoomForTheWindowFrame) {
       {{1366, 728}, false, 2},                             // 960x720 leaves no room for a title bar
       {{1366, 728}, true, 3},                              // 960x600
       {{800, 600}, false, 2},   {{640, 480}, false, 1},
-      {{300, 200}, true, 1},  // smaller than one window: still 1
+      {{330, 230}, true, 1},  // no room for a frame, but scale 1 fits the desktop
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(fittingScale(c.usableDesktop, c.squarePixels), c.scale)
+    EXPECT_EQ(fittingWindowSize(c.usableDesktop, c.squarePixels, std::nullopt),
+              windowSize(c.squarePixels, c.scale))
         << c.usableDesktop.width << "x" << c.usableDesktop.height << " square " << c.squarePixels;
+  }
+}
+
+TEST(WindowGeometry, WindowIsNeverLargerThanTheDesktop) {
+  struct Case {
+    std::optional<PixelSize> usableDesktop;
+    bool squarePixels;
+    std::optional<int> scale;
+    PixelSize window;
+  };
+  const Case cases[] = {
+      // Smaller than one window: the largest of the picture's shape, not 320x240 cut off.
+      {PixelSize{320, 200}, false, std::nullopt, {267, 200}},
+      {PixelSize{320, 200}, true, std::nullopt, {320, 200}},
+      {PixelSize{300, 200}, true, std::nullopt, {300, 188}},
+      // An asked-for scale when it fits the desktop, frame or not; else what fits.
+      {PixelSize{1280, 1024}, false, 4, {1280, 960}},
+      {PixelSize{1280, 1024}, false, 16, {960, 720}},
+      {PixelSize{320, 200}, false, 2, {267, 200}},
+      // An unknown desktop takes the scale as asked.
+      {std::nullopt, false, 16, {5120, 3840}},
+      {std::nullopt, true, std::nullopt, {320, 200}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fittingWindowSize(c.usableDesktop, c.squarePixels, c.scale), c.window)
+        << (c.usableDesktop ? c.usableDesktop->width : 0) << "x"
+        << (c.usableDesktop ? c.usableDesktop->height : 0) << " scale " << c.scale.value_or(0);
   }
 }
 

@@ -8,11 +8,14 @@ namespace grelvin {
 struct SdlOptions {
   bool fullscreen = false;
   // Window size as a whole multiple of 320x200 (or 320x240 with the 4:3 shape); nullopt picks
-  // the largest that fits the desktop, at most 4.
+  // the largest that fits the desktop, at most 4. Never larger than the desktop.
   std::optional<int> scale;
   // Square pixels instead of the 4:3 shape of the monitors of the time.
   bool squarePixels = false;
   bool mute = false;
+  // Notes on standard error about the choices made: window size, how the picture is drawn,
+  // the sound device.
+  bool verbose = false;
 };
 
 }  // namespace grelvin

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <string>
 
 namespace grelvin {
 namespace {
@@ -61,63 +62,86 @@ void drawIntoSurface(SDL_Surface& surface, SharpScaler& scaler, const std::uint3
 SurfacePresenter::SurfacePresenter(SDL_Window* window, bool squarePixels)
     : window_(window), squarePixels_(squarePixels) {}
 
-void SurfacePresenter::show(const std::vector<std::uint32_t>& frameArgb, bool wholeWindow) {
+std::string SurfacePresenter::description() const {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  return std::string("the processor, into the window's surface (") +
+         (surface != nullptr ? SDL_GetPixelFormatName(surface->format->format) : "none") + ")";
+}
+
+SDL_Surface* SurfacePresenter::prepare(PixelSize drawable, bool& isNew) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) {
     windowStale_ = true;
-    return;
+    return nullptr;
   }
+  // SDL sizes the surface as it believes the window to be; only what lies inside the real window
+  // is seen.
+  const PixelSize area{std::min(surface->w, drawable.width), std::min(surface->h, drawable.height)};
   // A resize or a full-screen switch gives the window a new surface.
-  if (surface != surface_ || surface->w != surfaceSize_.width ||
-      surface->h != surfaceSize_.height || !scaler_) {
+  isNew = surface != surface_ || surface->w != surfaceSize_.width ||
+          surface->h != surfaceSize_.height || area != drawnArea_ || !scaler_;
+  if (isNew) {
     surface_ = surface;
     surfaceSize_ = {surface->w, surface->h};
-    const PixelRect picture = letterbox(surfaceSize_, squarePixels_);
+    drawnArea_ = area;
+    const PixelRect picture = letterbox(area, squarePixels_);
     scaler_.emplace(kFrameSize, picture, sharpUpscaleFactors(picture, kNoTextureLimit));
-    wholeWindow = true;
   }
-  if (wholeWindow || windowStale_ || shownArgb_.size() != frameArgb.size()) {
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    drawIntoSurface(*surface, *scaler_, frameArgb.data(), scaler_->picture(), staging_);
-    shownArgb_ = frameArgb;
-    windowStale_ = SDL_UpdateWindowSurface(window_) != 0;
-    return;
-  }
-  const std::optional<PixelRect> changed =
-      changedRegion(shownArgb_.data(), frameArgb.data(), kFrameSize);
-  if (!changed) {
-    return;
-  }
-  const PixelRect region = scaler_->dependentRegion(*changed);
-  drawIntoSurface(*surface, *scaler_, frameArgb.data(), region, staging_);
-  shownArgb_ = frameArgb;
-  if (region.width > 0 && region.height > 0) {
-    const SDL_Rect rect = toSdlRect(region);
-    windowStale_ = SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0;
-  }
+  return surface;
 }
 
-std::vector<Rgb> SurfacePresenter::readBack() {
-  if (!shownArgb_.empty()) {
-    const std::vector<std::uint32_t> last = shownArgb_;
-    show(last, /*wholeWindow=*/false);
+void SurfacePresenter::redraw(const PictureArgb& picture, PixelSize drawable) {
+  bool isNew = false;
+  SDL_Surface* surface = prepare(drawable, isNew);
+  if (surface == nullptr) {
+    return;
   }
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  drawIntoSurface(*surface, *scaler_, picture.data(), scaler_->picture(), staging_);
+  windowStale_ = SDL_UpdateWindowSurface(window_) != 0;
+}
+
+void SurfacePresenter::show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) {
+  bool isNew = false;
+  SDL_Surface* surface = prepare(drawable, isNew);
+  if (surface == nullptr) {
+    return;
+  }
+  if (isNew || windowStale_) {
+    redraw(picture, drawable);
+    return;
+  }
+  if (changed.empty()) {
+    return;
+  }
+  const PixelRect region =
+      scaler_->dependentRegion({changed.x, changed.y, changed.width, changed.height});
+  if (region.width <= 0 || region.height <= 0) {
+    return;
+  }
+  drawIntoSurface(*surface, *scaler_, picture.data(), region, staging_);
+  const SDL_Rect rect = toSdlRect(region);
+  windowStale_ = SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0;
+}
+
+std::vector<Rgb> SurfacePresenter::readBack(const PictureArgb& picture, PixelSize drawable) {
+  redraw(picture, drawable);
   std::vector<Rgb> colours;
   if (surface_ == nullptr || !scaler_) {
     return colours;
   }
-  const PixelRect picture = scaler_->picture();
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(picture.width) * picture.height);
+  const PixelRect shown = scaler_->picture();
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(shown.width) * shown.height);
   const bool locked = SDL_MUSTLOCK(surface_);
   if (locked && SDL_LockSurface(surface_) != 0) {
     return colours;
   }
   const auto* origin = static_cast<const std::uint8_t*>(surface_->pixels) +
-                       static_cast<std::ptrdiff_t>(picture.y) * surface_->pitch +
-                       static_cast<std::ptrdiff_t>(picture.x) * surface_->format->BytesPerPixel;
+                       static_cast<std::ptrdiff_t>(shown.y) * surface_->pitch +
+                       static_cast<std::ptrdiff_t>(shown.x) * surface_->format->BytesPerPixel;
   const int converted =
-      SDL_ConvertPixels(picture.width, picture.height, surface_->format->format, origin,
-                        surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), picture.width * 4);
+      SDL_ConvertPixels(shown.width, shown.height, surface_->format->format, origin,
+                        surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), shown.width * 4);
   if (locked) {
     SDL_UnlockSurface(surface_);
   }

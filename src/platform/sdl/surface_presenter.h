@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/screen_mode.h"
+#include "platform/sdl/presenter.h"
 #include "platform/sdl/sharp_scaler.h"
 
 namespace grelvin {
@@ -17,28 +18,28 @@ namespace grelvin {
 void drawIntoSurface(SDL_Surface& surface, SharpScaler& scaler, const std::uint32_t* frameArgb,
                      PixelRect region, std::vector<std::uint32_t>& staging);
 
-// Shows frames by drawing into the window's own surface, for when the processor does all the
-// drawing: each frame costs only as much as the part that changed. The window must have no
-// renderer.
-class SurfacePresenter {
+// Shows frames by drawing into the window's own surface with the processor, for when no
+// graphics card draws: the scaler redraws only the pixels that show the changed part, and only
+// those are sent to the display. The window must have no renderer.
+class SurfacePresenter : public Presenter {
  public:
   SurfacePresenter(SDL_Window* window, bool squarePixels);
 
-  // Shows `frameArgb` (320x200): the part that differs from the last frame shown, or the whole
-  // window, bars included, with `wholeWindow` or when the window's surface is new.
-  void show(const std::vector<std::uint32_t>& frameArgb, bool wholeWindow);
-
-  // The picture rectangle as the window shows it now, row by row.
-  std::vector<Rgb> readBack();
+  std::string description() const override;
+  void show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) override;
+  void redraw(const PictureArgb& picture, PixelSize drawable) override;
+  std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
  private:
+  // The window's surface, and the scaler set up for it; nullptr when there is none.
+  SDL_Surface* prepare(PixelSize drawable, bool& isNew);
+
   SDL_Window* window_;
   bool squarePixels_;
   SDL_Surface* surface_ = nullptr;
   PixelSize surfaceSize_;
+  PixelSize drawnArea_;
   std::optional<SharpScaler> scaler_;
-  // What the window shows, before scaling; empty until the first frame.
-  std::vector<std::uint32_t> shownArgb_;
   // Set when sending to the window failed: the next frame sends everything.
   bool windowStale_ = true;
   std::vector<std::uint32_t> staging_;

@@ -32,15 +32,28 @@ PixelSize windowSize(bool squarePixels, int scale) {
   return {picture.width * scale, picture.height * scale};
 }
 
-int fittingScale(PixelSize usableDesktop, bool squarePixels) {
-  for (int scale = kMaxWindowScale; scale > 1; --scale) {
-    const PixelSize size = windowSize(squarePixels, scale);
-    if (size.width + kWindowFrameAllowance.width <= usableDesktop.width &&
-        size.height + kWindowFrameAllowance.height <= usableDesktop.height) {
-      return scale;
+PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squarePixels,
+                            std::optional<int> scale) {
+  const auto fits = [&usableDesktop](PixelSize size, PixelSize room) {
+    return !usableDesktop || (size.width + room.width <= usableDesktop->width &&
+                              size.height + room.height <= usableDesktop->height);
+  };
+  if (scale && fits(windowSize(squarePixels, std::max(1, *scale)), {})) {
+    return windowSize(squarePixels, std::max(1, *scale));
+  }
+  if (!usableDesktop) {
+    return windowSize(squarePixels, 1);
+  }
+  for (int fitting = kMaxWindowScale; fitting >= 1; --fitting) {
+    if (fits(windowSize(squarePixels, fitting), kWindowFrameAllowance)) {
+      return windowSize(squarePixels, fitting);
     }
   }
-  return 1;
+  if (fits(windowSize(squarePixels, 1), {})) {
+    return windowSize(squarePixels, 1);
+  }
+  const PixelRect largest = letterbox(*usableDesktop, squarePixels);
+  return {std::max(1, largest.width), std::max(1, largest.height)};
 }
 
 PixelRect letterbox(PixelSize drawable, bool squarePixels) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace grelvin {
 
 struct PixelSize {
@@ -25,9 +27,12 @@ PixelSize pictureSize(bool squarePixels);
 // The window's client size at a whole scale.
 PixelSize windowSize(bool squarePixels, int scale);
 
-// The largest scale from 1 to 4 whose window, with room for a title bar and borders, fits
-// `usableDesktop`; 1 when none does.
-int fittingScale(PixelSize usableDesktop, bool squarePixels);
+// The window's client size on a desktop of `usableDesktop` pixels (nullopt: unknown), never
+// larger than it: `scale` times the picture when asked for and it fits; else the largest whole
+// scale from 1 to 4 that fits with room for a title bar and borders; when not even scale 1 fits,
+// the largest window of the picture's shape inside the desktop.
+PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squarePixels,
+                            std::optional<int> scale);
 
 // Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,
 // centred, with black bars on the other sides.

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/frame.h"
+#include "platform/sdl/window_geometry.h"
+
+namespace grelvin {
+
+// The 320x200 picture, one 0xAARRGGBB colour per pixel, row by row.
+using PictureArgb = std::vector<std::uint32_t>;
+
+// Puts the picture on the window, letterboxed into `drawable`: the window's real size in pixels
+// at the time of the call. One way is chosen when the window opens (see GameWindow).
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+
+  // What draws the picture, for the verbose log.
+  virtual std::string description() const = 0;
+
+  // Shows the picture, of which only `changed` differs from the last one shown.
+  virtual void show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) = 0;
+  // Draws the whole window again, bars included: it was uncovered, resized or reset.
+  virtual void redraw(const PictureArgb& picture, PixelSize drawable) = 0;
+
+  // For tests: the picture rectangle as the window shows it, row by row, after a redraw.
+  virtual std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) = 0;
+};
+
+}  // namespace grelvin

@@ -1,0 +1,74 @@
+#include "platform/sdl/startup_probe.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <system_error>
+
+namespace grelvin {
+
+QuietStandardError::QuietStandardError() : saved_(dup(STDERR_FILENO)) {
+  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (saved_ >= 0 && devNull >= 0) {
+    dup2(devNull, STDERR_FILENO);
+  }
+  if (devNull >= 0) {
+    close(devNull);
+  }
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ >= 0) {
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+}
+
+bool showsNothingUnasked() {
+  const char* const current = SDL_GetCurrentVideoDriver();
+  const std::string_view driver = current != nullptr ? current : "";
+  const char* const asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  return (driver == "offscreen" || driver == "dummy") &&
+         (asked == nullptr || std::string_view(asked).find(driver) == std::string_view::npos);
+}
+
+bool keepsWindowsInMemory() {
+  const char* const driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::string_view(driver) == "offscreen";
+}
+
+bool hasGraphicsDevice() {
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
+}
+
+bool drawsOpenGlInSoftware(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 ||
+      std::string_view(info.name).find("opengl") == std::string_view::npos) {
+    return false;
+  }
+  constexpr unsigned kGlRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  if (name == nullptr) {
+    return false;
+  }
+  std::string lowered(reinterpret_cast<const char*>(name));
+  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  constexpr std::array<std::string_view, 4> kSoftwareNames{"llvmpipe", "softpipe", "software",
+                                                           "swrast"};
+  return std::any_of(
+      kSoftwareNames.begin(), kSoftwareNames.end(),
+      [&lowered](std::string_view soft) { return lowered.find(soft) != std::string::npos; });
+}
+
+}  // namespace grelvin
