@@ -1,42 +1,55 @@
 #!/usr/bin/env bash
-# Measures the SDL build of Grel Vin as a player runs it, on a virtual X display of its own
-# (Xvfb), and prints a Markdown table: figure, measured, target.
+# Measures the SDL build of Grel Vin as a player runs it, on virtual X displays of its own (Xvfb),
+# and prints a Markdown table: each figure's min, median and max over several runs, and its goal.
+# Exits with status 1 when a median misses its goal (the misses are named at the end), 2 on bad
+# arguments.
 #
-#   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--scale N]
+#   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--runs N] [--scale N]
 #
-# --build-dir  a configured build tree to use (default: build/release, configured here with the
-#              release preset and the benchmarks on)
-# --seconds    how long each CPU sample runs (default 10)
-# --scale      window scale passed to the game (default: the game's own choice for the display)
+# --build-dir  a configured build tree to use (default: build/measure, configured here as a
+#              release build with the benchmarks on)
+# --seconds    how long each CPU sample runs (default 5)
+# --runs       how many times each figure is measured, at least 5 (default 5); launches are a
+#              second apart, so that each X client is gone before the next one starts
+# --scale      window scale for the 1280x1024 desktop runs (default: the game's own choice)
 #
-# The game's CPU while the menu pulses and while the title screen waits for a key, and its peak
-# memory, come from the real `grelvin` binary, read from /proc. Sleep accuracy, the time from a
-# key to the frame that shows it, and start-up to the first frame come from grelvin_sdl_timing,
-# which runs the same SDL backend and services with a timing wrapper around the backend.
+# The real `grelvin` binary gives the CPU while the menu pulses and while the title screen waits
+# for a key (the game's and the X server's own, read from /proc/PID/task/*/schedstat), the
+# game's wake-ups while the title screen waits (context switches of all its threads), and its
+# peak memory. It runs on a 1280x1024 desktop, and full screen on 1920x1080 and 3840x2160 ones.
+# grelvin_sdl_timing, the same SDL backend and services with a timing wrapper around the
+# backend, gives sleep accuracy, the time from a key to the frame that shows it in a line entry
+# and on the menu, and start-up to the first frame.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir="$root/build/release"
+build_dir="$root/build/measure"
 custom_build_dir=no
-sample_seconds=10
+sample_seconds=5
+runs=5
 scale_args=()
 
 while [ $# -gt 0 ]; do
   case "$1" in
     --build-dir) build_dir=$(realpath "$2"); custom_build_dir=yes; shift 2 ;;
     --seconds) sample_seconds=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
     --scale) scale_args=(--scale "$2"); shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure_sdl.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
+if ! [[ "$runs" =~ ^[0-9]+$ ]] || [ "$runs" -lt 5 ]; then
+  echo "measure_sdl.sh: --runs must be a whole number, 5 or more" >&2; exit 2
+fi
 
 log() { echo "measure_sdl: $*" >&2; }
 
-"$root/scripts/install-deps.sh" xvfb xdotool x11-apps
+"$root/scripts/install-deps.sh" xvfb xdotool
 
 if [ "$custom_build_dir" = no ]; then
-  (cd "$root" && cmake --preset release -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null)
+  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DGRELVIN_BUILD_BENCHMARKS=ON -DGRELVIN_BUILD_TESTS=OFF >/dev/null
 else
   cmake -S "$root" -B "$build_dir" -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null
 fi
@@ -47,11 +60,14 @@ probe="$build_dir/bench/grelvin_sdl_timing"
 work=$(mktemp -d)
 xvfb_pid=""
 game_pid=""
-cleanup() {
+stop_game() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
     kill "$game_pid" 2>/dev/null || true
     wait "$game_pid" 2>/dev/null || true
   fi
+  game_pid=""
+}
+stop_x() {
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -62,146 +78,244 @@ cleanup() {
       rm -f "/tmp/.X11-unix/X$number"
     fi
   fi
+  xvfb_pid=""
+}
+cleanup() {
+  stop_game
+  stop_x
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-# Xvfb picks the first free display number and writes it to the descriptor it is given.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
-  sleep 0.1
-done
-[ -s "$work/display" ] || { log "Xvfb did not report its display"; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
+# Starts an X server of our own with a desktop of the given size; Xvfb picks the first free
+# display number and writes it to the descriptor it is given.
+start_x() {
+  : >"$work/display"
+  Xvfb -displayfd 3 -screen 0 "$1x24" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || { cat "$work/xvfb.log" >&2; log "Xvfb did not start"; exit 1; }
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { log "Xvfb did not report its display"; exit 1; }
+  export DISPLAY=":$(head -n1 "$work/display")"
+}
+
 export SDL_VIDEODRIVER=x11
 unset WAYLAND_DISPLAY
-# Without a sound card SDL's dummy driver stands in, so the sound thread still runs as it would.
+# Without a sound card SDL's dummy driver stands in, so the sound thread runs as it would.
 if [ -z "${SDL_AUDIODRIVER:-}" ] && ! ls /dev/snd/pcm* >/dev/null 2>&1; then
   export SDL_AUDIODRIVER=dummy
 fi
-log "Xvfb on $DISPLAY, audio driver ${SDL_AUDIODRIVER:-default}"
 
-clock_ticks=$(getconf CLK_TCK)
 now_ns() { date +%s%N; }
-# User plus system time of a process, all its threads, in clock ticks. The command name in
-# parentheses may hold blanks, so the fields are counted after it.
-cpu_ticks() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
-# CPU use of a process over `sample_seconds`, as a percentage of one core.
-cpu_percent() {
-  local pid=$1 ticks_before ticks_after ns_before ns_after
-  ticks_before=$(cpu_ticks "$pid"); ns_before=$(now_ns)
-  sleep "$sample_seconds"
-  ticks_after=$(cpu_ticks "$pid"); ns_after=$(now_ns)
-  awk -v t="$((ticks_after - ticks_before))" -v hz="$clock_ticks" \
-      -v ns="$((ns_after - ns_before))" 'BEGIN { printf "%.2f", 100 * t / hz / (ns / 1e9) }'
+# Processor time of a process, all its threads, in nanoseconds.
+task_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+# Context switches of a process, all its threads: each is a wake-up.
+switches() {
+  cat /proc/"$1"/task/*/status 2>/dev/null |
+    awk '/^(non)?voluntary_ctxt_switches:/ { sum += $2 } END { print sum + 0 }'
 }
-# A fingerprint of what the display shows now.
-screen_hash() { xwd -root -silent | md5sum | cut -d' ' -f1; }
-screen_changes() {
-  local first
-  first=$(screen_hash); sleep 0.3
-  [ "$(screen_hash)" != "$first" ]
+# The game's and the X server's CPU, as percentages of one core, and the game's wake-ups, over
+# one sample.
+sample() {
+  local pid=$1 game_before x_before wakes_before ns_before game_after x_after wakes_after ns_after
+  game_before=$(task_ns "$pid"); x_before=$(task_ns "$xvfb_pid"); wakes_before=$(switches "$pid")
+  ns_before=$(now_ns)
+  sleep "$sample_seconds"
+  game_after=$(task_ns "$pid"); x_after=$(task_ns "$xvfb_pid"); wakes_after=$(switches "$pid")
+  ns_after=$(now_ns)
+  awk -v g="$((game_after - game_before))" -v x="$((x_after - x_before))" \
+      -v w="$((wakes_after - wakes_before))" -v ns="$((ns_after - ns_before))" \
+      'BEGIN { printf "%.4f %.4f %d", 100 * g / ns, 100 * x / ns, w }'
 }
 find_window() { timeout 10 xdotool search --sync --onlyvisible --name '^Grel Vin' | head -n1; }
-probe_figure() { awk -v name="$1" '$1 == name { print $2 }' "$2"; }
 
-# --- The real game: the menu pulses, then the title screen waits for a key. ---
-"$game" "${scale_args[@]}" >"$work/game.out" 2>"$work/game.err" &
-game_pid=$!
-window=$(find_window) || { cat "$work/game.err" >&2; log "the game's window did not appear"; exit 1; }
-xdotool windowfocus --sync "$window"
-geometry=$(xdotool getwindowgeometry "$window" | awk '/Geometry/ { print $2 }')
-sleep 1
-screen_changes || { log "the menu is not pulsing"; exit 1; }
-log "menu: sampling CPU for ${sample_seconds} s"
-menu_cpu=$(cpu_percent "$game_pid")
-xdotool key space
-sleep 1
-if screen_changes; then
-  log "the title screen did not come (the screen still changes)"; exit 1
-fi
-log "title screen: sampling CPU for ${sample_seconds} s"
-title_cpu=$(cpu_percent "$game_pid")
-# Into the round and one miss, so the peak memory covers both display modes and a guess.
-xdotool key space
-sleep 0.5
-xdotool type --delay 50 '1'
-xdotool key Return
-sleep 1.5
-peak_rss_kib=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
-kill -TERM "$game_pid"
-game_status=0
-wait "$game_pid" || game_status=$?
-game_pid=""
-[ "$game_status" -eq 0 ] || log "the game exited with status $game_status after SIGTERM"
-
-# --- The timing probe: sleepSeconds(1), key to frame, start-up to first frame. ---
-log "sleepSeconds(1): 20 times"
-timeout 60 "$probe" sleep 20 >"$work/sleep.out" 2>"$work/sleep.err" ||
-  { cat "$work/sleep.err" >&2; log "the sleep probe failed"; exit 1; }
-
-key_count=40
-log "key to frame: $key_count keys typed into a line entry"
-"$probe" echo "$key_count" >"$work/echo.out" 2>"$work/echo.err" &
-game_pid=$!
-for _ in $(seq 100); do
-  grep -q '^ready' "$work/echo.out" 2>/dev/null && break
-  sleep 0.1
-done
-window=$(find_window) || { cat "$work/echo.err" >&2; log "the probe's window did not appear"; exit 1; }
-xdotool windowfocus --sync "$window"
-sleep 0.5
-keys=()
-for _ in $(seq $((key_count / 2))); do keys+=(a BackSpace); done
-xdotool key --delay 60 "${keys[@]}"
-for _ in $(seq 50); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if kill -0 "$game_pid" 2>/dev/null; then
+# One run of the real game: the menu pulses, then the title screen waits for a key, then a round
+# and a miss (so the peak memory covers both display modes and a guess). Appends to FILE:
+#   menu_cpu menu_x_cpu title_cpu title_x_cpu title_wakeups peak_kib
+game_run() {
+  local file=$1; shift
+  "$game" "$@" >"$work/game.out" 2>"$work/game.err" &
+  game_pid=$!
+  local window
+  window=$(find_window) || { cat "$work/game.err" >&2; log "the game's window did not appear"; exit 1; }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 1
+  local menu title
+  menu=$(sample "$game_pid")
+  xdotool key space
+  sleep 1
+  title=$(sample "$game_pid")
+  xdotool key space
+  sleep 0.5
+  xdotool type --delay 50 '1'
+  xdotool key Return
+  sleep 1.5
+  local peak
+  peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$game_pid/status")
   kill -TERM "$game_pid"
-fi
-wait "$game_pid" || true
-game_pid=""
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || log "the game exited with status $status after SIGTERM"
+  echo "$menu $title $peak" >>"$file"
+}
 
-log "start-up to first frame: 5 starts"
-startups=()
-for _ in 1 2 3 4 5; do
-  timeout 30 "$probe" startup "$(now_ns)" >"$work/startup.out" 2>>"$work/startup.err" ||
-    { cat "$work/startup.err" >&2; log "the start-up probe failed"; exit 1; }
-  startups+=("$(probe_figure startup_first_frame_ms "$work/startup.out")")
+# Runs the probe in a key-timing mode, sends it keys from outside, and appends its figures.
+probe_keys() {
+  local mode=$1 count=$2 file=$3; shift 3
+  "$probe" "$mode" "$count" >"$work/probe.out" 2>"$work/probe.err" &
+  game_pid=$!
+  for _ in $(seq 100); do
+    grep -q '^ready' "$work/probe.out" 2>/dev/null && break
+    sleep 0.1
+  done
+  local window
+  window=$(find_window) || { cat "$work/probe.err" >&2; log "the probe's window did not appear"; exit 1; }
+  xdotool windowfocus --sync "$window" 2>/dev/null || true
+  sleep 0.5
+  xdotool key --delay "$1" "${@:2}"
+  for _ in $(seq 50); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && kill -TERM "$game_pid"
+  wait "$game_pid" || true
+  game_pid=""
+  grep -v '^ready' "$work/probe.out" >>"$file"
+}
+
+# min, median and max of the COLUMNth field of FILE's lines.
+spread() {
+  awk -v c="$2" '{ print $c }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { if (NR == 0) { print "- - -"; exit }
+          m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
+          print v[1], m, v[NR] }'
+}
+# The same for the probe figure NAME in FILE.
+figure_spread() {
+  awk -v n="$2" '$1 == n { print $2 }' "$1" >"$work/figure"
+  spread "$work/figure" 1
+}
+
+rows=()
+misses=()
+# Adds a table row: label, "min median max", decimals, unit, goal operator (<= or <), goal
+# (empty for none).
+row() {
+  local label=$1 values=$2 decimals=$3 unit=$4 operator=$5 goal=$6
+  local min median max verdict=""
+  read -r min median max <<<"$values"
+  fmt() { awk -v v="$1" -v d="$decimals" 'BEGIN { if (v == "-") print "-"; else printf "%.*f", d, v }'; }
+  if [ -n "$goal" ]; then
+    if awk -v v="$median" -v g="$goal" -v op="$operator" \
+         'BEGIN { exit !(v != "-" && ((op == "<" && v + 0 < g + 0) || (op == "<=" && v + 0 <= g + 0))) }'; then
+      verdict="met"
+    else
+      verdict="**missed**"
+      misses+=("$label: median $(fmt "$median") $unit, goal $operator $goal $unit")
+    fi
+  fi
+  rows+=("| $label | $(fmt "$min") | $(fmt "$median") | $(fmt "$max") | $unit | ${goal:+$operator $goal} | $verdict |")
+}
+
+# --- The real game on each desktop ---------------------------------------------------------------
+declare -A desktops=([windowed]=1280x1024 [full1080]=1920x1080 [full2160]=3840x2160)
+for config in windowed full1080 full2160 scale16; do
+  case "$config" in
+    windowed) desktop=1280x1024; args=("${scale_args[@]}") ;;
+    full1080|full2160) desktop=${desktops[$config]}; args=(--fullscreen) ;;
+    scale16) desktop=1280x1024; args=(--scale 16) ;;
+  esac
+  start_x "$desktop"
+  log "$config: the game on a $desktop desktop ${args[*]}, $runs runs of ${sample_seconds} s samples"
+  for _ in $(seq "$runs"); do
+    game_run "$work/$config.data" "${args[@]}"
+    sleep 1
+  done
+  stop_x
+  sleep 1
 done
-startup_median=$(printf '%s\n' "${startups[@]}" | sort -n | sed -n 3p)
-startup_max=$(printf '%s\n' "${startups[@]}" | sort -n | tail -n1)
 
-# --- The table. ---
-fmt() { awk -v v="$1" -v d="$2" 'BEGIN { printf "%.*f", d, v }'; }
-# " (over)" when a value is not below its limit.
-over() { awk -v v="$1" -v limit="$2" 'BEGIN { if (v + 0 >= limit + 0) printf " (over)" }'; }
-sleep_mean=$(probe_figure sleep_mean_error_ms "$work/sleep.out")
-sleep_max=$(probe_figure sleep_max_abs_error_ms "$work/sleep.out")
-sleep_cpu=$(probe_figure sleep_cpu_percent "$work/sleep.out")
-echo_count=$(probe_figure echo_count "$work/echo.out")
-echo_median=$(probe_figure echo_median_ms "$work/echo.out")
-echo_max=$(probe_figure echo_max_ms "$work/echo.out")
-present_mean=$(probe_figure present_mean_ms "$work/echo.out")
-[ "${echo_count:-0}" -eq "$key_count" ] ||
-  log "only ${echo_count:-0} of $key_count typed keys reached the line entry"
-frame_ms=16.7
+# --- The timing probe on the 1280x1024 desktop -------------------------------------------------
+start_x 1280x1024
+log "sleepSeconds(1): $runs runs of 10 waits"
+for _ in $(seq "$runs"); do
+  timeout 60 "$probe" sleep 10 >>"$work/sleep.data" 2>"$work/sleep.err" ||
+    { cat "$work/sleep.err" >&2; log "the sleep probe failed"; exit 1; }
+  sleep 1
+done
+log "key to frame in a line entry: $runs runs of 20 keys"
+for _ in $(seq "$runs"); do
+  keys=(); for _ in $(seq 10); do keys+=(a BackSpace); done
+  probe_keys echo 20 "$work/echo.data" 60 "${keys[@]}"
+  sleep 1
+done
+log "key to frame on the menu: $runs runs of 10 keys"
+for _ in $(seq "$runs"); do
+  probe_keys menu 10 "$work/menu.data" 300 Down Down Up Up Down Down Up Up Down Down
+  sleep 1
+done
+log "start-up to the first frame: $runs starts"
+for _ in $(seq "$runs"); do
+  timeout 30 "$probe" startup "$(now_ns)" >>"$work/startup.data" 2>>"$work/startup.err" ||
+    { cat "$work/startup.err" >&2; log "the start-up probe failed"; exit 1; }
+  sleep 1
+done
+stop_x
+
+# --- The table ---------------------------------------------------------------------------------
+for config in windowed full1080 full2160; do
+  case "$config" in
+    windowed) where="1280x1024 desktop, window" ;;
+    full1080) where="full screen 1920x1080" ;;
+    full2160) where="full screen 3840x2160" ;;
+  esac
+  row "CPU while the menu pulses, $where" "$(spread "$work/$config.data" 1)" 3 "% of a core" "<" 0.5
+  row "X server CPU while the menu pulses, $where" "$(spread "$work/$config.data" 2)" 3 "% of a core" "" ""
+  row "CPU while the title screen waits, $where" "$(spread "$work/$config.data" 3)" 3 "% of a core" "<=" 0.05
+  row "X server CPU while the title screen waits, $where" "$(spread "$work/$config.data" 4)" 3 "% of a core" "" ""
+  row "wake-ups of the game's threads while the title screen waits ${sample_seconds} s, $where" \
+    "$(spread "$work/$config.data" 5)" 0 "" "<=" 0
+done
+row "CPU while the menu pulses, 1280x1024 desktop, --scale 16" "$(spread "$work/scale16.data" 1)" 3 "% of a core" "<" 0.5
+awk '{ $6 = $6 / 1024; print }' "$work/windowed.data" >"$work/windowed.mib"
+awk '{ $6 = $6 / 1024; print }' "$work/scale16.data" >"$work/scale16.mib"
+awk '{ $6 = $6 / 1024; print }' "$work/full2160.data" >"$work/full2160.mib"
+row "peak memory (menu, title, a round), default window" "$(spread "$work/windowed.mib" 6)" 1 "MiB" "<=" 16
+row "peak memory, --scale 16" "$(spread "$work/scale16.mib" 6)" 1 "MiB" "<=" 48
+row "peak memory, full screen 3840x2160" "$(spread "$work/full2160.mib" 6)" 1 "MiB" "" ""
+row "sleepSeconds(1): worst error of 10 waits against 989.0 ms" \
+  "$(figure_spread "$work/sleep.data" sleep_max_abs_error_ms)" 2 "ms" "<=" 2
+row "CPU during sleepSeconds(1)" "$(figure_spread "$work/sleep.data" sleep_cpu_percent)" 3 "% of a core" "" ""
+row "key to the frame that shows it, line entry (median of 20 keys)" \
+  "$(figure_spread "$work/echo.data" echo_median_ms)" 1 "ms" "<=" 16.7
+row "key to the frame that shows it, line entry (worst of 20 keys)" \
+  "$(figure_spread "$work/echo.data" echo_max_ms)" 1 "ms" "" ""
+row "key to the frame with the erased box, menu (median of 10 keys)" \
+  "$(figure_spread "$work/menu.data" menu_erased_median_ms)" 1 "ms" "" ""
+row "key to the frame with the box moved, menu (median of 10 keys)" \
+  "$(figure_spread "$work/menu.data" menu_moved_median_ms)" 1 "ms" "<=" 16.7
+row "key to the frame with the box moved, menu (worst of 10 keys)" \
+  "$(figure_spread "$work/menu.data" menu_moved_max_ms)" 1 "ms" "" ""
+row "time to present one frame, line entry (mean)" \
+  "$(figure_spread "$work/echo.data" present_mean_ms)" 2 "ms" "" ""
+row "start-up to the first menu frame" \
+  "$(figure_spread "$work/startup.data" startup_first_frame_ms)" 0 "ms" "" ""
 
 echo
-echo "SDL build on Xvfb $DISPLAY (window ${geometry:-?}), audio driver ${SDL_AUDIODRIVER:-default}, $(nproc) cores"
+echo "SDL build on Xvfb, audio driver ${SDL_AUDIODRIVER:-default}, $(nproc) cores" \
+  "($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), $runs runs each"
 echo
-echo "| figure | measured | target |"
-echo "|---|---|---|"
-echo "| CPU while the title screen waits for a key (${sample_seconds} s) | $(fmt "$title_cpu" 2) % of one core$(over "$title_cpu" 1) | < 1 % |"
-echo "| CPU while the menu pulses (${sample_seconds} s) | $(fmt "$menu_cpu" 2) % of one core$(over "$menu_cpu" 3) | < 3 % |"
-echo "| CPU during sleepSeconds(1) (20 waits) | $(fmt "$sleep_cpu" 2) % of one core$(over "$sleep_cpu" 1) | < 1 % |"
-echo "| sleepSeconds(1) against 18 ticks = 989.0 ms (20 waits) | mean $(fmt "$sleep_mean" 2) ms, worst $(fmt "$sleep_max" 2) ms off$(over "$sleep_max" 2) | within 2 ms |"
-echo "| key event to the frame that shows it (${echo_count:-0} keys in a line entry) | median $(fmt "${echo_median:-0}" 1) ms, worst $(fmt "${echo_max:-0}" 1) ms$(over "${echo_max:-99}" "$frame_ms") | within one frame, $frame_ms ms |"
-echo "| time to present one frame (line entry) | mean $(fmt "${present_mean:-0}" 2) ms | |"
-echo "| start-up to the first menu frame (5 starts) | median $(fmt "$startup_median" 0) ms, worst $(fmt "$startup_max" 0) ms | |"
-echo "| peak resident memory (menu, title, a round) | $(awk -v k="$peak_rss_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB | |"
+echo "| figure | min | median | max | unit | goal (median) | |"
+echo "|---|---|---|---|---|---|---|"
+printf '%s\n' "${rows[@]}"
+if [ ${#misses[@]} -gt 0 ]; then
+  echo
+  for miss in "${misses[@]}"; do
+    log "MISSED $miss"
+  done
+  exit 1
+fi

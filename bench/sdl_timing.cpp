@@ -5,11 +5,16 @@
 //   grelvin_sdl_timing echo [COUNT]      a line entry that takes COUNT keys (40) sent from
 //                                        outside (xdotool): time from each key event to the frame
 //                                        that shows it
+//   grelvin_sdl_timing menu [COUNT]      the main menu, taking COUNT Up or Down keys (10) sent
+//                                        from outside: time from each key event to the frame
+//                                        that shows the erased box, and to the one that shows
+//                                        the box at its new place
 //   grelvin_sdl_timing startup LAUNCH_NS the game up to its first menu frame; LAUNCH_NS is the
 //                                        wall clock (ns since the epoch) when it was launched
 //
 // Each mode prints "name value" lines. The backend is wrapped in a decorator that notes when
-// frames are presented; SDL's event watch notes when a key event arrives.
+// frames are presented and when the game takes a key; SDL's event watch notes when a key event
+// arrives.
 
 #include <SDL.h>
 
@@ -33,6 +38,7 @@
 #include "platform/program_exit.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/services.h"
+#include "screens/main_menu.h"
 
 namespace grelvin {
 namespace {
@@ -50,7 +56,8 @@ double processCpuSeconds() {
 }
 
 // Passes everything to the real backend and notes the frames: how long presenting takes, and
-// for each key event that arrived since the last frame, how long it took to be shown.
+// for each key event, how long it took until the first and the second frame presented after
+// the game took the key.
 class TimingBackend : public Backend {
  public:
   explicit TimingBackend(Backend& inner) : inner_(inner) {}
@@ -62,9 +69,13 @@ class TimingBackend : public Backend {
     inner_.present(frame);
     const SteadyClock::time_point shown = SteadyClock::now();
     presentMilliseconds.push_back(millisecondsBetween(called, shown));
-    if (unshownKeyAt) {
-      keyToFrameMilliseconds.push_back(millisecondsBetween(*unshownKeyAt, shown));
-      unshownKeyAt.reset();
+    if (takenKeyAt_) {
+      ++framesSinceTaken_;
+      (framesSinceTaken_ == 1 ? keyToFirstFrameMilliseconds : keyToSecondFrameMilliseconds)
+          .push_back(millisecondsBetween(*takenKeyAt_, shown));
+      if (framesSinceTaken_ == 2) {
+        takenKeyAt_.reset();
+      }
     }
     if (stopAfterPresent && stopAfterPresent(shown)) {
       throw ProgramExit{0};
@@ -73,7 +84,14 @@ class TimingBackend : public Backend {
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     inner_.collectKeys(readingEmptyBuffer, pressed);
   }
-  void keyTaken() override { inner_.keyTaken(); }
+  void keyTaken() override {
+    inner_.keyTaken();
+    if (!keyEvents_.empty()) {
+      takenKeyAt_ = keyEvents_.front();
+      keyEvents_.erase(keyEvents_.begin());
+      framesSinceTaken_ = 0;
+    }
+  }
   void waitUntil(double deadlineSeconds) override { inner_.waitUntil(deadlineSeconds); }
   void startTone(double frequencyHertz, double durationSeconds) override {
     inner_.startTone(frequencyHertz, durationSeconds);
@@ -82,20 +100,23 @@ class TimingBackend : public Backend {
   // Called by SDL as each event is queued, in the thread that queues it.
   static int onEvent(void* userData, SDL_Event* event) {
     auto* self = static_cast<TimingBackend*>(userData);
-    if (event->type == SDL_KEYDOWN && !self->unshownKeyAt) {
-      self->unshownKeyAt = SteadyClock::now();
+    if (event->type == SDL_KEYDOWN) {
+      self->keyEvents_.push_back(SteadyClock::now());
     }
     return 0;
   }
 
   std::vector<double> presentMilliseconds;
-  std::vector<double> keyToFrameMilliseconds;
+  std::vector<double> keyToFirstFrameMilliseconds;
+  std::vector<double> keyToSecondFrameMilliseconds;
   // Ends the run (ProgramExit) after a frame when it returns true.
   std::function<bool(SteadyClock::time_point)> stopAfterPresent;
 
  private:
   Backend& inner_;
-  std::optional<SteadyClock::time_point> unshownKeyAt;
+  std::vector<SteadyClock::time_point> keyEvents_;
+  std::optional<SteadyClock::time_point> takenKeyAt_;
+  int framesSinceTaken_ = 0;
 };
 
 struct Summary {
@@ -170,7 +191,7 @@ int measureEcho(int count) {
   Services services(timing);
   drawRoundScreen(services);
   timing.stopAfterPresent = [&timing, count](SteadyClock::time_point) {
-    return static_cast<int>(timing.keyToFrameMilliseconds.size()) >= count;
+    return static_cast<int>(timing.keyToFirstFrameMilliseconds.size()) >= count;
   };
   // Tells the script that the entry is waiting for keys.
   std::cout << "ready" << std::endl;
@@ -181,15 +202,42 @@ int measureEcho(int count) {
   } catch (const ProgramExit&) {
   }
   SDL_DelEventWatch(&TimingBackend::onEvent, &timing);
-  const Summary latency = summarise(timing.keyToFrameMilliseconds);
+  const Summary latency = summarise(timing.keyToFirstFrameMilliseconds);
   const Summary presenting = summarise(timing.presentMilliseconds);
-  printFigure("echo_count", static_cast<double>(timing.keyToFrameMilliseconds.size()));
+  printFigure("echo_count", static_cast<double>(timing.keyToFirstFrameMilliseconds.size()));
   printFigure("echo_mean_ms", latency.mean);
   printFigure("echo_median_ms", latency.median);
   printFigure("echo_max_ms", latency.max);
   printFigure("present_mean_ms", presenting.mean);
   printFigure("present_max_ms", presenting.max);
-  return timing.keyToFrameMilliseconds.empty() ? 1 : 0;
+  return timing.keyToFirstFrameMilliseconds.empty() ? 1 : 0;
+}
+
+int measureMenu(int count) {
+  SdlBackend sdl(SdlOptions{});
+  TimingBackend timing(sdl);
+  SDL_AddEventWatch(&TimingBackend::onEvent, &timing);
+  Services services(timing);
+  timing.stopAfterPresent = [&timing, count](SteadyClock::time_point) {
+    return static_cast<int>(timing.keyToSecondFrameMilliseconds.size()) >= count;
+  };
+  std::cout << "ready" << std::endl;
+  MenuMemory memory;
+  try {
+    while (true) {
+      showMainMenu(services, memory);
+    }
+  } catch (const ProgramExit&) {
+  }
+  SDL_DelEventWatch(&TimingBackend::onEvent, &timing);
+  const Summary erased = summarise(timing.keyToFirstFrameMilliseconds);
+  const Summary moved = summarise(timing.keyToSecondFrameMilliseconds);
+  printFigure("menu_count", static_cast<double>(timing.keyToSecondFrameMilliseconds.size()));
+  printFigure("menu_erased_median_ms", erased.median);
+  printFigure("menu_erased_max_ms", erased.max);
+  printFigure("menu_moved_median_ms", moved.median);
+  printFigure("menu_moved_max_ms", moved.max);
+  return timing.keyToSecondFrameMilliseconds.empty() ? 1 : 0;
 }
 
 int measureStartup(long long launchedNanoseconds, SteadyClock::time_point mainEntered) {
@@ -224,7 +272,8 @@ int measureStartup(long long launchedNanoseconds, SteadyClock::time_point mainEn
 }
 
 int usage() {
-  std::cerr << "usage: grelvin_sdl_timing sleep [COUNT] | echo [COUNT] | startup LAUNCH_NS\n";
+  std::cerr << "usage: grelvin_sdl_timing sleep [COUNT] | echo [COUNT] | menu [COUNT] | startup "
+               "LAUNCH_NS\n";
   return 2;
 }
 
@@ -243,6 +292,9 @@ int main(int argc, char** argv) {
     }
     if (mode == "echo") {
       return grelvin::measureEcho(argc > 2 ? std::stoi(argv[2]) : 40);
+    }
+    if (mode == "menu") {
+      return grelvin::measureMenu(argc > 2 ? std::stoi(argv[2]) : 10);
     }
     if (mode == "startup" && argc > 2) {
       return grelvin::measureStartup(std::stoll(argv[2]), mainEntered);

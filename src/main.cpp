@@ -13,6 +13,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "program_options.h"
+#include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -104,6 +105,7 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  grelvin::openClosedStandardDescriptors();
   const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
   if (commandLine.exitNow) {
     return *commandLine.exitNow;
