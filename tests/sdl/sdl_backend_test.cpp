@@ -8,17 +8,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <limits>
-#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/frame.h"
 #include "platform/frame_composer.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "platform/sdl/keyboard.h"
+#include "platform/sdl/speaker.h"
 
 namespace grelvin {
 namespace {
@@ -118,14 +121,14 @@ void pushText(const char* utf8) {
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
-// Presents a display the way the game does: through one frame composer per backend, so a
-// display presented again sends only what changed.
-void presentTo(SdlBackend& backend, Display& display,
+// Presents a display the way the game does: through a frame composer, so that a display
+// presented again through the same composer sends only what changed.
+void presentTo(SdlBackend& backend, FrameComposer& composer, Display& display,
                std::optional<TextCell> cursor = std::nullopt) {
-  static std::map<SdlBackend*, FrameComposer> composers;
-  backend.present(composers[&backend].compose(display, cursor));
+  backend.present(composer.compose(display, cursor));
 }
 
+// Presents a display as a whole new frame.
 void presentTo(SdlBackend& backend, const Display& display,
                std::optional<TextCell> cursor = std::nullopt) {
   Display copy = display;
@@ -135,16 +138,44 @@ void presentTo(SdlBackend& backend, const Display& display,
 
 TEST_P(SdlPresenterTest, PresentedFrameShowsThePaletteColoursOneToOne) {
   SdlBackend backend(squareScaleOne(GetParam()));
+  FrameComposer composer;
   Display display = busyDisplay(15);
   display.moveCursor(3, 5);
   display.printText("Grel Vin", LineEnd::No);
-  presentTo(backend, display, std::nullopt);
+  presentTo(backend, composer, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 
   // The next frame changes only the box; the window shows it all the same.
   display.drawBox({46, 84}, {128, 98}, 4);
-  presentTo(backend, display, std::nullopt);
+  presentTo(backend, composer, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+}
+
+// The frame says what changed; the backend converts and sends only that part.
+TEST_P(SdlPresenterTest, OnlyTheChangedPartOfAFrameIsShownAnew) {
+  SdlBackend backend(squareScaleOne(GetParam()));
+  Display display;
+  const std::span<const Rgb> palette(display.palette().colours.data(), 256);
+  std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight, 1);
+  const auto frame = [&](PixelArea changed, bool paletteChanged) {
+    return Frame{
+        std::span<const std::uint8_t, kScreenWidth * kScreenHeight>(pixels.data(), pixels.size()),
+        palette, changed, paletteChanged};
+  };
+  backend.present(frame(kWholeScreen, true));
+  std::fill(pixels.begin(), pixels.end(), 4);
+  const PixelArea changed{10, 20, 30, 5};
+  backend.present(frame(changed, false));
+
+  const std::vector<Rgb> shown = backend.readBackFrame();
+  ASSERT_EQ(shown.size(), pixels.size());
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      const bool inside = x >= changed.x && x < changed.x + changed.width && y >= changed.y &&
+                          y < changed.y + changed.height;
+      ASSERT_EQ(shown[y * kScreenWidth + x], palette[inside ? 4 : 1]) << x << "," << y;
+    }
+  }
 }
 
 TEST_P(SdlPresenterTest, ChangedFrameLooksAsIfDrawnAloneAtTheFourByThreeShape) {
@@ -168,11 +199,12 @@ TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
   SdlOptions options = squareScaleOne(GetParam());
   options.squarePixels = false;
   SdlBackend backend(options);
+  FrameComposer composer;
   Display display;
   for (int y = 0; y < kScreenHeight; ++y) {
     display.drawLine({0, static_cast<double>(y)}, {319, static_cast<double>(y)}, y < 100 ? 1 : 4);
   }
-  presentTo(backend, display, std::nullopt);
+  presentTo(backend, composer, display, std::nullopt);
 
   const std::vector<Rgb> shown = backend.readBackFrame();
   ASSERT_EQ(shown.size(), 320u * 240u);
@@ -226,11 +258,12 @@ TEST(SdlBackendDisplay, NoDisplayIsReportedRatherThanAnInvisibleWindow) {
 
 TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
   SdlBackend backend(squareScaleOne(GetParam()));
+  FrameComposer composer;
   Display display;
   display.setMode(ScreenMode::Cga4);
   display.setTextColour(2);
   const TextCell cell{4, 7};
-  presentTo(backend, display, cell);
+  presentTo(backend, composer, display, cell);
 
   const std::vector<Rgb> shown = backend.readBackFrame();
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
@@ -246,7 +279,7 @@ TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
     }
   }
   // Entry over: the underline goes.
-  presentTo(backend, display, std::nullopt);
+  presentTo(backend, composer, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 }
 
@@ -310,6 +343,49 @@ TEST_F(SdlBackendTest, KeysArriveAsTheGameReadsThem) {
   EXPECT_TRUE(collect().empty());
 }
 
+// What a PC keyboard gives for presses that type no character of their own: each still reaches
+// the game, so that it ends a "press any key" wait, and Ctrl+Up is not Up.
+TEST_F(SdlBackendTest, PressesWithoutACharacterStillArriveAsKeysOfTheirOwn) {
+  struct Case {
+    const char* name;
+    SDL_Keycode keycode;
+    Uint16 modifiers;
+    const char* text;  // what SDL's text event brings for the press, if anything
+    std::vector<std::string> keys;
+  };
+  const std::string noCode = keys::extended('\0');
+  const Case cases[] = {
+      {"Ctrl+A", SDLK_a, KMOD_LCTRL, nullptr, {"\x01"}},
+      {"Ctrl+C", SDLK_c, KMOD_RCTRL, nullptr, {"\x03"}},
+      {"Ctrl+1", SDLK_1, KMOD_LCTRL, nullptr, {noCode}},
+      {"Ctrl+= typing its text", SDLK_EQUALS, KMOD_LCTRL, "=", {"="}},
+      {"Alt+X typing its text", SDLK_x, KMOD_LALT, "x", {"x"}},
+      {"Ctrl+Up", SDLK_UP, KMOD_LCTRL, nullptr, {keys::extended('\x8D')}},
+      {"Ctrl+Down", SDLK_DOWN, KMOD_RCTRL, nullptr, {keys::extended('\x91')}},
+      {"Alt+Down", SDLK_DOWN, KMOD_LALT, nullptr, {keys::extended('\xA0')}},
+      {"Shift+Up", SDLK_UP, KMOD_LSHIFT, nullptr, {keys::kUp}},
+      {"Ctrl+Enter", SDLK_RETURN, KMOD_LCTRL, nullptr, {"\n"}},
+      {"Shift+Tab", SDLK_TAB, KMOD_LSHIFT, nullptr, {keys::extended('\x0F')}},
+      {"Ctrl+F1", SDLK_F1, KMOD_LCTRL, nullptr, {keys::extended('\x5E')}},
+      {"Alt+F4", SDLK_F4, KMOD_LALT, nullptr, {keys::extended('\x6B')}},
+      {"Print Screen", SDLK_PRINTSCREEN, KMOD_NONE, nullptr, {noCode}},
+      {"keypad 5 without Num Lock", SDLK_KP_5, KMOD_NONE, nullptr, {noCode}},
+      {"keypad 5 with Num Lock", SDLK_KP_5, KMOD_NUM, "5", {"5"}},
+      {"Shift alone", SDLK_LSHIFT, KMOD_LSHIFT, nullptr, {}},
+      {"Ctrl alone", SDLK_RCTRL, KMOD_RCTRL, nullptr, {}},
+      {"Caps Lock", SDLK_CAPSLOCK, KMOD_NONE, nullptr, {}},
+      {"a letter", SDLK_a, KMOD_NONE, "a", {"a"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pushKeyDown(c.keycode, c.modifiers);
+    if (c.text != nullptr) {
+      pushText(c.text);
+    }
+    EXPECT_EQ(collect(), c.keys);
+  }
+}
+
 TEST_F(SdlBackendTest, KeyThatEndsAWaitIsHandedOverNext) {
   pushText("x");
   backend.waitUntil(std::numeric_limits<double>::infinity());
@@ -326,6 +402,66 @@ TEST_F(SdlBackendTest, QuitEndsTheProgramWithStatusZero) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
   }
+}
+
+// SDL's threads in this process: the sound device's ("SDLAudioP2") and a sound driver's own
+// ("SDLHotplugALSA").
+int sdlThreads() {
+  int count = 0;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    std::getline(comm, name);
+    count += name.starts_with("SDL") ? 1 : 0;
+  }
+  return count;
+}
+
+// Lets the backend's clock run to `seconds` from now, handling events as the game does.
+void waitFor(SdlBackend& backend, double seconds) {
+  const double until = backend.nowSeconds() + seconds;
+  while (backend.nowSeconds() < until) {
+    backend.waitUntil(until);
+    std::vector<std::string> pressed;
+    backend.collectKeys(false, pressed);
+  }
+}
+
+TEST(SdlBackendSound, DeviceRunsOnlyWhileAnAudibleToneSounds) {
+  SdlBackend backend(squareScaleOne());
+  waitFor(backend, Speaker::kPlayOutSeconds * 2);
+  EXPECT_EQ(sdlThreads(), 0) << "a sound thread while nothing plays";
+
+  backend.startTone(32766, 0.05);
+  EXPECT_EQ(sdlThreads(), 0) << "a silent pause needs no device";
+  waitFor(backend, 0.05);
+
+  constexpr double kToneSeconds = 0.5;
+  backend.startTone(440, kToneSeconds);
+  const double toneEnd = backend.nowSeconds() + kToneSeconds;
+  // The device's thread names itself once it runs.
+  while (sdlThreads() == 0 && backend.nowSeconds() < toneEnd) {
+    waitFor(backend, 0.001);
+  }
+  EXPECT_EQ(sdlThreads(), 1);
+  // The game waits for a key: the wait ends the device once the tone has played out.
+  const double playedOut = toneEnd + Speaker::kPlayOutSeconds * 2;
+  while (sdlThreads() > 0 && backend.nowSeconds() < playedOut + 1.0) {
+    backend.waitUntil(playedOut + 1.0);
+  }
+  EXPECT_EQ(sdlThreads(), 0);
+  EXPECT_GE(backend.nowSeconds(), toneEnd);
+  EXPECT_LT(backend.nowSeconds(), playedOut);
+}
+
+TEST(SdlBackendSound, DeviceThatCannotOpenLeavesNoThreadBehind) {
+  SdlOptions options = squareScaleOne();
+  // With no sound card, ALSA starts its hot-plug watch, then fails to open the device.
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  SdlBackend backend(options);
+  EXPECT_EQ(sdlThreads(), 0);
+  backend.startTone(440, 0.05);
+  EXPECT_EQ(sdlThreads(), 0);
 }
 
 TEST_F(SdlBackendTest, ClockRunsFromZeroAndTonesQueueOnTheDummyDevice) {
