@@ -166,7 +166,7 @@ TEST(Round, TurnShowsStatusLinesLettersAndPromptUnderTheFigure) {
   // The picture above the status lines is this turn's stage: the head after one miss of seven.
   ScriptedRun picture("");
   drawGallowsAndFigure(picture.services, 7, 1);
-  const PixelArea figureArea{0, 0, 100, 90};
+  const PixelBox figureArea{0, 0, 100, 90};
   EXPECT_EQ(litPixels(display, figureArea), litPixels(picture.services.display(), figureArea));
 }
 
