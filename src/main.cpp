@@ -61,6 +61,9 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.clockSeconds = options.clockSeconds;
 
   grelvin::HeadlessBackend backend(std::move(headless));
+  if (!options.recordPath.empty()) {
+    backend.startRecording(options.recordScale);
+  }
   grelvin::Services services(backend);
   const int status = runGame(services);
 
@@ -76,6 +79,13 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     const std::string error = grelvin::writeTextDump(services.display(), options.textDumpPath);
     if (!error.empty()) {
       std::cerr << "grelvin: cannot write the text dump: " << error << '\n';
+      return kOutputFailedStatus;
+    }
+  }
+  if (!options.recordPath.empty()) {
+    const std::string error = grelvin::writeRecording(*backend.recorder(), options.recordPath);
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the recording: " << error << '\n';
       return kOutputFailedStatus;
     }
   }

@@ -67,6 +67,22 @@ CommandLine readCommandLine(int argc, char** argv) {
   headlessOnly(scripted->add_option("--text-dump", options.textDumpPath,
                                     "Write the last screen's text as 25 lines of 40 characters"),
                "FILE.txt");
+  auto* record =
+      headlessOnly(scripted->add_option("--record", options.recordPath,
+                                        "Record the run as an animated GIF on the virtual clock"),
+                   "FILE.gif");
+  scripted
+      ->add_option_function<std::string>(
+          "--record-scale",
+          [&options](const std::string& text) { options.recordScale = *parseGifScale(text); },
+          "Recording size: 1 to 4 times 320x200 (default 2), or 5x6 for 1600x1200")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            return parseGifScale(text) ? "" : "must be 1, 2, 3, 4 or 5x6";
+          },
+          ""))
+      ->needs(record)
+      ->type_name("N");
   for (CLI::Option* option : {fullscreen, scale, square}) {
     option->excludes(headless);
   }

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/headless/gif_recorder.h"
 #include "platform/sdl/sdl_options.h"
 
 namespace grelvin {
@@ -17,6 +18,8 @@ struct ProgramOptions {
   double clockSeconds = 43200.0;
   std::string screenshotPath;
   std::string textDumpPath;
+  std::string recordPath;
+  GifScale recordScale;
 };
 
 // The options, or the status to exit with at once: 0 after --help or --version (printed to

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
+#include <fstream>
 #include <numeric>
 #include <span>
 #include <string>
@@ -216,6 +218,24 @@ TEST(GifRecorder, NothingShownIsOneBlackSecond) {
   for (const Rgb& colour : canvas.colours()) {
     ASSERT_EQ(colour, Rgb{});
   }
+}
+
+TEST(GifRecorder, StopsWithAReasonWhenItWouldGrowPastItsLimit) {
+  GifRecorder recorder({2, 2}, 1000);
+  for (int i = 0; i < 5; ++i) {
+    recorder.addPicture(pictureWith(i, 0, 0, 160, 100, 9 + i), coloursOf(ScreenMode::Vga256),
+                        i * 0.5);
+  }
+  recorder.finish();
+  EXPECT_EQ(
+      recorder.error(),
+      "the recording grew larger than 1000 bytes; record a shorter run or at a smaller scale");
+  EXPECT_LE(recorder.takeEncodedBytes().size(), 1000U);
+
+  const std::string path = ::testing::TempDir() + "grelvin-too-large.gif";
+  std::remove(path.c_str());
+  EXPECT_EQ(writeRecording(recorder, path), recorder.error());
+  EXPECT_FALSE(std::ifstream(path).is_open()) << "nothing is written";
 }
 
 TEST(GifScaleNames, WholeScalesOneToFourAndTheFourByThreeShape) {

@@ -9,6 +9,8 @@
 #include <new>
 #include <utility>
 
+#include "platform/headless/output_file.h"
+
 namespace grelvin {
 namespace {
 
@@ -120,6 +122,9 @@ struct GifRecorder::Picture {
 struct GifRecorder::Encoder {
   GifFileType* gif = nullptr;
   std::string output;
+  std::size_t largestBytes = 0;
+  std::size_t bytesMade = 0;
+  bool tooLarge = false;
   bool screenWritten = false;
   // The first picture's palette, the file's global colour table.
   std::array<Rgb, 256> globalColours{};
@@ -127,6 +132,12 @@ struct GifRecorder::Encoder {
 
   static int write(GifFileType* gif, const GifByteType* bytes, int length) {
     auto* encoder = static_cast<Encoder*>(gif->UserData);
+    const auto count = static_cast<std::size_t>(length);
+    if (count > encoder->largestBytes - encoder->bytesMade) {
+      encoder->tooLarge = true;
+      return 0;  // giflib reports the short write
+    }
+    encoder->bytesMade += count;
     try {
       encoder->output.append(reinterpret_cast<const char*>(bytes),
                              static_cast<std::size_t>(length));
@@ -143,13 +154,14 @@ struct GifRecorder::Encoder {
   }
 };
 
-GifRecorder::GifRecorder(GifScale scale)
+GifRecorder::GifRecorder(GifScale scale, std::size_t largestBytes)
     : scale_(scale),
       encoder_(std::make_unique<Encoder>()),
       written_(std::make_unique<Picture>()),
       held_(std::make_unique<Picture>()),
       latest_(std::make_unique<Picture>()),
       scaledRow_(static_cast<std::size_t>(kScreenWidth * scale.across)) {
+  encoder_->largestBytes = largestBytes;
   int gifError = 0;
   encoder_->gif = EGifOpen(encoder_.get(), &Encoder::write, &gifError);
   if (encoder_->gif == nullptr) {
@@ -327,10 +339,28 @@ std::string GifRecorder::takeEncodedBytes() {
 }
 
 void GifRecorder::fail(const std::string& what, int gifError) {
-  if (error_.empty()) {
-    const char* reason = GifErrorString(gifError);
-    error_ = what + ": " + (reason != nullptr ? reason : "unknown error");
+  if (!error_.empty()) {
+    return;
   }
+  if (encoder_->tooLarge) {
+    const std::size_t largest = encoder_->largestBytes;
+    const std::size_t mebibyte = std::size_t{1} << 20;
+    error_ = "the recording grew larger than " +
+             (largest % mebibyte == 0 ? std::to_string(largest / mebibyte) + " MB"
+                                      : std::to_string(largest) + " bytes") +
+             "; record a shorter run or at a smaller scale";
+    return;
+  }
+  const char* reason = GifErrorString(gifError);
+  error_ = what + ": " + (reason != nullptr ? reason : "unknown error");
+}
+
+std::string writeRecording(GifRecorder& recorder, const std::string& path) {
+  recorder.finish();
+  if (!recorder.error().empty()) {
+    return recorder.error();
+  }
+  return writeFileAtomically(path, recorder.takeEncodedBytes());
 }
 
 }  // namespace grelvin

@@ -36,12 +36,15 @@ std::optional<GifScale> parseGifScale(std::string_view text);
 // holds only the rectangle that changed since the frame before, and the whole picture when the
 // palette changed. A frame is written only when the next change comes, since its delay is known
 // only then; the encoded bytes are handed out as they are made (takeEncodedBytes), so a long run
-// keeps no pictures beyond the few it compares.
+// keeps no pictures beyond the few it compares. A recording stops with an error when it grows
+// past `largestBytes` (the pulsing menu takes some 15 KB a second at scale 2).
 class GifRecorder {
  public:
   using Pixels = std::span<const std::uint8_t, kScreenWidth * kScreenHeight>;
 
-  explicit GifRecorder(GifScale scale);
+  static constexpr std::size_t kLargestBytes = std::size_t{256} << 20;
+
+  explicit GifRecorder(GifScale scale, std::size_t largestBytes = kLargestBytes);
   ~GifRecorder();
   GifRecorder(const GifRecorder&) = delete;
   GifRecorder& operator=(const GifRecorder&) = delete;
@@ -94,5 +97,9 @@ class GifRecorder {
   std::int64_t hundredthsWritten_ = 0;
   std::string error_;
 };
+
+// Finishes the recording and writes it to `path`, whole or not at all (an earlier file of that
+// name stays when it fails). Returns "" on success, else the reason.
+std::string writeRecording(GifRecorder& recorder, const std::string& path);
 
 }  // namespace grelvin
