@@ -99,7 +99,7 @@ string(
     "of guesses, and the solver takes over. Every wrong guess adds a part to\n"
     "the stick figure on the gallows: solve the word before it is complete.\n"
     "A headless mode plays scripted keys on a virtual clock and writes\n"
-    "screenshots, for tests.")
+    "screenshots and animated GIF recordings, for tests and demonstrations.")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -109,7 +109,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${GRELVIN_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Grel Vin team <grelvin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the runtime libraries (SDL2, libpng, the C++ library) the program links.
+# dpkg-shlibdeps finds the runtime libraries the program links and makes them the package's
+# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7) and the C++ library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)
