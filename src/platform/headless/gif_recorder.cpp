@@ -105,16 +105,16 @@ std::optional<GifScale> parseGifScale(std::string_view text) {
   return std::nullopt;
 }
 
-struct GifRecorder::Picture {
+struct GifRecorder::Snapshot {
   std::array<std::uint8_t, kPixelCount> pixels{};
   std::array<Rgb, 256> colours{};
   int colourCount = 0;
 
-  bool samePalette(const Picture& other) const {
+  bool samePalette(const Snapshot& other) const {
     return colourCount == other.colourCount &&
            std::equal(colours.begin(), colours.begin() + colourCount, other.colours.begin());
   }
-  bool operator==(const Picture& other) const {
+  bool operator==(const Snapshot& other) const {
     return samePalette(other) && pixels == other.pixels;
   }
 };
@@ -157,9 +157,9 @@ struct GifRecorder::Encoder {
 GifRecorder::GifRecorder(GifScale scale, std::size_t largestBytes)
     : scale_(scale),
       encoder_(std::make_unique<Encoder>()),
-      written_(std::make_unique<Picture>()),
-      held_(std::make_unique<Picture>()),
-      latest_(std::make_unique<Picture>()),
+      written_(std::make_unique<Snapshot>()),
+      held_(std::make_unique<Snapshot>()),
+      latest_(std::make_unique<Snapshot>()),
       scaledRow_(static_cast<std::size_t>(kScreenWidth * scale.across)) {
   encoder_->largestBytes = largestBytes;
   int gifError = 0;
@@ -242,7 +242,7 @@ void GifRecorder::writeHeld(std::int64_t delayHundredths) {
   if (!error_.empty()) {
     return;
   }
-  const Picture& held = *held_;
+  const Snapshot& held = *held_;
   Area area{0, 0, kScreenWidth, kScreenHeight};
   if (anyWritten_ && held.samePalette(*written_)) {
     area = changedArea(written_->pixels, held.pixels);
@@ -267,7 +267,7 @@ void GifRecorder::writeHeld(std::int64_t delayHundredths) {
   anyWritten_ = true;
 }
 
-bool GifRecorder::writeFrame(const Picture& picture, int left, int top, int width, int height,
+bool GifRecorder::writeFrame(const Snapshot& picture, int left, int top, int width, int height,
                              std::int64_t delayHundredths) {
   GifFileType* gif = encoder_->gif;
   if (!encoder_->screenWritten) {

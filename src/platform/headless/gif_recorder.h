@@ -69,24 +69,24 @@ class GifRecorder {
   std::int64_t hundredthsWritten() const { return hundredthsWritten_; }
 
  private:
-  struct Picture;
+  struct Snapshot;
   struct Encoder;
 
   void settleLatest();
   void writeHeld(std::int64_t delayHundredths);
-  bool writeFrame(const Picture& picture, int left, int top, int width, int height,
+  bool writeFrame(const Snapshot& picture, int left, int top, int width, int height,
                   std::int64_t delayHundredths);
   void fail(const std::string& what, int gifError);
 
   GifScale scale_;
   std::unique_ptr<Encoder> encoder_;
   // What a decoder shows after the frames written so far.
-  std::unique_ptr<Picture> written_;
+  std::unique_ptr<Snapshot> written_;
   // The picture to be written next, and the hundredth at which it starts.
-  std::unique_ptr<Picture> held_;
+  std::unique_ptr<Snapshot> held_;
   std::int64_t heldStartHundredths_ = 0;
   // The newest picture, which may still be replaced by one that starts in the same hundredth.
-  std::unique_ptr<Picture> latest_;
+  std::unique_ptr<Snapshot> latest_;
   std::int64_t latestStartHundredths_ = 0;
   bool anyPicture_ = false;
   bool anyHeld_ = false;
