@@ -306,6 +306,11 @@ bool GifRecorder::writeFrame(const Snapshot& picture, int left, int top, int wid
       fail("cannot write a GIF frame", E_GIF_ERR_NOT_ENOUGH_MEM);
       return false;
     }
+  } else if (gif->Image.ColorMap != nullptr) {
+    // giflib keeps its own copy of the frame before's local table, and forgets it without
+    // freeing it when this frame has none.
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
   }
   const int across = scale_.across;
   const int down = scale_.down;
