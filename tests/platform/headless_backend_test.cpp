@@ -93,7 +93,7 @@ TEST(HeadlessUntil, PollingMenuRunsOnAfterTheKeysUntilTheClockReachesIt) {
       if (std::string key = run.services.pollKey(); !key.empty()) {
         keysRead.push_back(key);
       }
-      run.services.pauseSeconds(1.0 / 30);
+      run.services.pauseSecondsOrUntilKeyPress(1.0 / 30);
     }
   });
   EXPECT_EQ(status, 0);
