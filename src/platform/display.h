@@ -35,6 +35,9 @@ struct WorldWindow {
   double y2 = 0;
 };
 
+// Colour 0 is the background in both modes: a picture is erased by drawing it again in it.
+inline constexpr int kEraseColour = 0;
+
 // The colour argument that stands for the current text colour.
 inline constexpr int kTextColourArgument = -1;
 

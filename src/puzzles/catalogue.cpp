@@ -31,8 +31,7 @@ constexpr std::array<BuiltinPuzzle, kBuiltinPuzzleCount> kCatalogue{{
 }};
 
 constexpr int kPuzzleDraws = kBuiltinPuzzleCount;  // numbers 1 to 10
-constexpr int kSmallestAllowance = 5;
-constexpr int kAllowanceDraws = 6;  // allowances 5 to 10
+constexpr int kAllowanceDraws = kLargestAllowance - kSmallestAllowance + 1;
 
 }  // namespace
 
