@@ -19,7 +19,6 @@
 namespace {
 
 using grelvin::Backend;
-using grelvin::Display;
 using grelvin::TextCell;
 
 void require(bool holds) {
@@ -37,12 +36,16 @@ class BurstBackend : public Backend {
 
   double nowSeconds() override { return clockSeconds_; }
   double startTimeOfDaySeconds() override { return 0; }
-  void present(const Display& display, std::optional<TextCell> entryCursor) override {
-    if (entryCursor) {
-      require(entryCursor->row >= 1 && entryCursor->row <= grelvin::kTextRows);
-      require(entryCursor->column >= 1 && entryCursor->column <= grelvin::kTextColumns);
+  // Every frame stays on the screen and every pixel indexes the frame's palette.
+  void present(const grelvin::Frame& frame) override {
+    const grelvin::PixelArea& changed = frame.changed;
+    require(changed.x >= 0 && changed.y >= 0 &&
+            changed.x + changed.width <= grelvin::kScreenWidth &&
+            changed.y + changed.height <= grelvin::kScreenHeight);
+    require(!frame.palette.empty());
+    for (const std::uint8_t pixel : frame.pixels) {
+      require(pixel < frame.palette.size());
     }
-    require(display.cursor().row >= 1 && display.cursor().row <= grelvin::kTextRows);
   }
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     if (keys_.empty()) {
@@ -125,6 +128,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(line.size() <= grelvin::Services::kMaxEntryLength);
       }
       require(services.bufferedKeys() <= 15);
+      require(services.display().cursor().row >= 1 &&
+              services.display().cursor().row <= grelvin::kTextRows);
     }
   } catch (const grelvin::ProgramExit&) {
   }

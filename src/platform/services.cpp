@@ -25,7 +25,7 @@ void Services::present(std::optional<TextCell> entryCursor) {
   if (display_.revision() == presentedRevision_ && entryCursor == presentedCursor_) {
     return;
   }
-  backend_.present(display_, entryCursor);
+  backend_.present(frameComposer_.compose(display_, entryCursor));
   presentedRevision_ = display_.revision();
   presentedCursor_ = entryCursor;
 }

@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/frame_composer.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
 #include "platform/tone_queue.h"
@@ -84,6 +85,7 @@ class Services {
   Backend& backend_;
   Display display_;
   KeyBuffer keyBuffer_;
+  FrameComposer frameComposer_;
   ToneQueue toneQueue_;
   RandomSource random_;
   std::vector<std::string> pressedScratch_;

@@ -31,8 +31,7 @@ constexpr std::array<BuiltinPuzzle, kBuiltinPuzzleCount> kCatalogue{{
     {"Tissues", "kleenex", {1, 1, 3, 3, 1, 3, 1}},
 }};
 
-constexpr int kSmallestAllowance = 5;
-constexpr int kAllowanceDraws = 6;  // allowances 5 to 10
+constexpr int kAllowanceDraws = kLargestAllowance - kSmallestAllowance + 1;
 
 Puzzle listEntry(const BuiltinPuzzle& puzzle) {
   return {std::string(puzzle.category), std::string(puzzle.answer), puzzle.occurrences};

@@ -118,10 +118,10 @@ class ListReader {
       fault(PuzzleListFaultKind::WordNotShown, "the word has a character the game cannot show: " +
                                                    describeCharacter(*answer.firstNotShown));
     }
-    if (answer.characterCount < kShortestAnswer) {
+    if (answer.characterCount < static_cast<std::size_t>(kShortestAnswer)) {
       fault(PuzzleListFaultKind::WordTooShort,
             "the word has " + characters(answer.characterCount) + "; a word has 5 to 10");
-    } else if (answer.characterCount > kLongestAnswer) {
+    } else if (answer.characterCount > static_cast<std::size_t>(kLongestAnswer)) {
       fault(PuzzleListFaultKind::WordTooLong,
             "the word has " + characters(answer.characterCount) + "; a word has 5 to 10");
     }

@@ -23,8 +23,6 @@ struct Puzzle {
 // What the one-player game picks from; never empty.
 using PuzzleList = std::vector<Puzzle>;
 
-inline constexpr std::size_t kShortestAnswer = 5;
-inline constexpr std::size_t kLongestAnswer = kPositionCount;
 inline constexpr std::size_t kLongestCategory = 40;
 
 // A puzzle whose counts come from the answer itself (code page 437, 5 to 10 characters).

@@ -74,7 +74,6 @@ constexpr int kLastItem = 3;
 // The grey ramp of the default VGA palette, black to white.
 constexpr int kDarkestPulse = 16;
 constexpr int kBrightestPulse = 31;
-constexpr int kEraseColour = 0;
 
 constexpr double kClickHertz = 250;
 constexpr double kClickTicks = 0.1;

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/run_outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -144,7 +145,7 @@ TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
   display.printText("Hi", LineEnd::No);
   const std::string path = ::testing::TempDir() + "headless_screenshot_" +
                            std::to_string(static_cast<int>(GetParam())) + ".png";
-  ASSERT_EQ(writeScreenshotPng(display, path), "");
+  ASSERT_EQ(writeScreenshotPng(Picture::of(display), path), "");
 
   const IndexedPng image = readIndexedPng(path);
   EXPECT_EQ(image.width, 320);
@@ -166,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
   const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";
-  const std::string error = writeScreenshotPng(Display{}, path);
+  const std::string error = writeScreenshotPng(Picture{}, path);
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 

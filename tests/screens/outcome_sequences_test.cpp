@@ -103,7 +103,7 @@ TEST(WinSequence, TakesTwelveSecondsOfWaitsAndEndsOnTheSteppedDownFigure) {
   }
   standing.services.drawLine({150, 98}, {148, 100}, 1);
   const std::set<LitPixel> expected = litPixels(standing.services.display());
-  const PixelArea besideTheTexts{0, 16, 167, 151};  // under the answer, left of "Thankx!"
+  const PixelBox besideTheTexts{0, 16, 167, 151};  // under the answer, left of "Thankx!"
   EXPECT_EQ(litPixels(run.services.display(), besideTheTexts), expected);
 }
 

@@ -36,7 +36,7 @@ TEST(TitleScreen, ShowsTheBannerMakerLinesFigureAndHint) {
   // Between the text rows (1 to 5 and 23) stands the standing figure and nothing else.
   ScriptedRun picture("");
   drawStandingFigure(picture.services);
-  const PixelArea betweenTheTexts{0, 40, kScreenWidth - 1, 175};
+  const PixelBox betweenTheTexts{0, 40, kScreenWidth - 1, 175};
   EXPECT_EQ(litPixels(display, betweenTheTexts), litPixels(picture.services.display()));
 }
 
