@@ -15,6 +15,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
+#include "support/services_probe.h"
 
 namespace {
 
@@ -127,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string line = services.inputLine("Letter:  ");
         require(line.size() <= grelvin::Services::kMaxEntryLength);
       }
-      require(services.bufferedKeys() <= 15);
+      require(grelvin::ServicesProbe::bufferedKeys(services) <= 15);
       require(services.display().cursor().row >= 1 &&
               services.display().cursor().row <= grelvin::kTextRows);
     }

@@ -15,7 +15,7 @@
 #include "program_options.h"
 
 #if GRELVIN_WITH_SDL
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_loader.h"
 #endif
 
 namespace {
@@ -84,12 +84,15 @@ int runHeadless(const grelvin::ProgramOptions& options) {
 
 int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
-  std::unique_ptr<grelvin::SdlBackend> backend;
+  std::unique_ptr<grelvin::Backend> backend;
   try {
-    backend = std::make_unique<grelvin::SdlBackend>(options.window);
-  } catch (const grelvin::DisplayUnavailable& error) {
+    backend = grelvin::openSdlBackend(options.window);
+  } catch (const grelvin::NoDisplay& error) {
     std::cerr << "grelvin: cannot open a display (" << error.what()
               << "); run with --headless to play without one\n";
+    return kNoDisplayStatus;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);

@@ -27,6 +27,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/run_program.h"
+#include "support/services_probe.h"
 
 namespace grelvin {
 namespace {
@@ -404,9 +405,9 @@ TEST(HeldKey, TheBufferKeeps15AndTheGameKeepsUpWithTheKeyboard) {
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
   }
-  EXPECT_EQ(services.keyPresses(), 300u + 4u + 3u);  // held, spaced, then typed
+  EXPECT_EQ(ServicesProbe::keyPresses(services), 300u + 4u + 3u);  // held, spaced, then typed
   EXPECT_EQ(keyboard.mostShown, 15u);
-  EXPECT_EQ(services.bufferedKeys(), 0u);
+  EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);
   // Two misses, "1" and "2", and nothing else was taken as a guess.
   EXPECT_EQ(state.wrongGuesses, 2.0F);
   // The guess typed after the held key was answered right away: the run ended at the next

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 
 namespace grelvin {
 namespace {
@@ -28,9 +29,9 @@ TEST(HeadlessKeys, UntimedKeysComeOneAtATimeWhenReadAndNeverCutAWaitShort) {
   const auto status = run.runScreen([&] {
     services.sleepSeconds(1);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), ticks(18));
-    EXPECT_EQ(services.bufferedKeys(), 0u);
+    EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);
     seen.push_back(services.pollKey());
-    EXPECT_EQ(services.bufferedKeys(), 0u);  // b is not typed ahead
+    EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);  // b is not typed ahead
     services.sleepSeconds(5);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), ticks(18 + 91));
     seen.push_back(services.pollKey());
@@ -50,7 +51,7 @@ TEST(HeadlessKeys, PausedKeyEndsATimedWaitAtItsTimeAndStaysInTheBuffer) {
     EXPECT_EQ(run.services.pollKey(), "");  // polled for early, it is not there yet
     run.services.sleepSeconds(2);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), 0.5);
-    EXPECT_EQ(run.services.bufferedKeys(), 1u);
+    EXPECT_EQ(ServicesProbe::bufferedKeys(run.services), 1u);
     EXPECT_EQ(run.services.pollKey(), "x");
   });
   EXPECT_EQ(status, std::nullopt);
@@ -92,7 +93,7 @@ TEST(HeadlessUntil, PollingMenuRunsOnAfterTheKeysUntilTheClockReachesIt) {
       if (std::string key = run.services.pollKey(); !key.empty()) {
         keysRead.push_back(key);
       }
-      run.services.pauseSeconds(1.0 / 30);
+      run.services.pauseSecondsOrUntilKeyPress(1.0 / 30);
     }
   });
   EXPECT_EQ(status, 0);

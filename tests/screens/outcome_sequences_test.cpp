@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 #include "support/text_checks.h"
 
 namespace grelvin {
@@ -134,7 +135,7 @@ TEST(WinSequence, AKeyShortensOneWaitAndSkipsNothing) {
   runSequence(hurried, [&](Services& services) { playWinSequence(services, state); });
   EXPECT_DOUBLE_EQ(hurried.nowSeconds(), 0.25 + 9 * kOneSecond + kTwoSeconds);
   EXPECT_EQ(hurried.services.display().pixels(), calm.services.display().pixels());
-  EXPECT_EQ(hurried.services.bufferedKeys(), 1U);  // left for the next read
+  EXPECT_EQ(ServicesProbe::bufferedKeys(hurried.services), 1U);  // left for the next read
 }
 
 TEST(LoseSequence, HangsTheFigureThenShowsTheMessagesInFiveSeconds) {
