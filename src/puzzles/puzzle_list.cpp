@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/codepage437.h"
+#include "platform/utf8.h"
 
 namespace grelvin {
 namespace {
@@ -23,28 +24,8 @@ std::string_view trimmedOfBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
 }
 
-// The length of the UTF-8 sequence a lead byte starts, in text already known to be UTF-8.
-std::size_t sequenceLength(std::uint8_t lead) {
-  if (lead < 0x80) {
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    return 2;
-  }
-  return (lead & 0xF0) == 0xE0 ? 3 : 4;
-}
-
-char32_t codePointOf(std::string_view sequence) {
-  constexpr std::array<std::uint8_t, 5> kLeadPayload = {0, 0x7F, 0x1F, 0x0F, 0x07};
-  char32_t codePoint = static_cast<std::uint8_t>(sequence[0]) & kLeadPayload[sequence.size()];
-  for (std::size_t k = 1; k < sequence.size(); ++k) {
-    codePoint = (codePoint << 6) | (static_cast<std::uint8_t>(sequence[k]) & 0x3F);
-  }
-  return codePoint;
-}
-
-// A word or category as the game's cells: its code page 437 text, how many characters it has,
-// and the first character that has no cell.
+// A word or category (UTF-8 already checked) as the game's cells: its code page 437 text, how
+// many characters it has, and the first character that has no cell.
 struct Cells {
   std::string text;
   std::size_t characterCount = 0;
@@ -53,11 +34,9 @@ struct Cells {
 
 Cells cellsOf(std::string_view utf8Text) {
   Cells cells;
-  std::size_t at = 0;
-  while (at < utf8Text.size()) {
-    const std::string_view sequence =
-        utf8Text.substr(at, sequenceLength(static_cast<std::uint8_t>(utf8Text[at])));
-    at += sequence.size();
+  while (!utf8Text.empty()) {
+    const std::string_view sequence = utf8Text.substr(0, decodeUtf8(utf8Text).byteCount);
+    utf8Text.remove_prefix(sequence.size());
     ++cells.characterCount;
     const std::string cell = cp437FromUtf8(sequence).value_or("");
     if (cell.empty()) {
@@ -73,7 +52,7 @@ Cells cellsOf(std::string_view utf8Text) {
 
 // "U+20AC "€"", or "U+0009" alone for a control character, which would upset a terminal.
 std::string describeCharacter(std::string_view sequence) {
-  const char32_t codePoint = codePointOf(sequence);
+  const char32_t codePoint = decodeUtf8(sequence).character.value_or(0);
   std::ostringstream text;
   text << "U+" << std::uppercase << std::hex << std::setw(4) << std::setfill('0')
        << static_cast<std::uint32_t>(codePoint);
