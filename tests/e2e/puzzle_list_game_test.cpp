@@ -53,16 +53,16 @@ class PuzzleListGame : public ::testing::Test {
                std::optional<double> untilSeconds = std::nullopt) {
     const std::string dump = (directory_ / "screen.txt").string();
     std::filesystem::remove(dump);
-    ProgramSpec spec;
-    spec.arguments = {GRELVIN_BINARY, "--headless", "--puzzles",   list,
-                      "--keys",       keys,         "--text-dump", dump};
+    ProgramSpec program;
+    program.arguments = {GRELVIN_BINARY, "--headless", "--puzzles",   list,
+                         "--keys",       keys,         "--text-dump", dump};
     if (untilSeconds) {
-      spec.arguments.push_back("--until");
-      spec.arguments.push_back(std::to_string(*untilSeconds));
+      program.arguments.push_back("--until");
+      program.arguments.push_back(std::to_string(*untilSeconds));
     }
-    spec.timeoutSeconds = 20;
+    program.timeoutSeconds = 20;
     GameRun run;
-    run.result = runProgram(spec);
+    run.result = runProgram(program);
     EXPECT_FALSE(run.result.timedOut);
     std::ifstream lines(dump);
     run.rows.emplace_back();
@@ -160,14 +160,14 @@ TEST_P(RefusedPuzzleList, EndsWithStatusTwoAndTheMessagesBeforeAnythingRuns) {
   const std::string dump = (directory_ / "screen.txt").string();
   for (const bool headless : {true, false}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    ProgramSpec spec;
-    spec.arguments = {GRELVIN_BINARY, "--puzzles", path};
+    ProgramSpec program;
+    program.arguments = {GRELVIN_BINARY, "--puzzles", path};
     if (headless) {
-      spec.arguments.insert(spec.arguments.end(), {"--headless", "--text-dump", dump});
+      program.arguments.insert(program.arguments.end(), {"--headless", "--text-dump", dump});
     }
-    spec.environment["SDL_VIDEODRIVER"] = "no-such-driver";
-    spec.timeoutSeconds = 20;
-    const ProgramResult result = runProgram(spec);
+    program.environment["SDL_VIDEODRIVER"] = "no-such-driver";
+    program.timeoutSeconds = 20;
+    const ProgramResult result = runProgram(program);
     EXPECT_EQ(result.exitStatus, 2);
     EXPECT_EQ(result.standardError, expected);
     EXPECT_EQ(result.standardOutput, "");
