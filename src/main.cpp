@@ -23,10 +23,10 @@ namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 
-int runGame(grelvin::Services& services) {
+int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state);
+    grelvin::runGameFlow(services, state, onePlayerPuzzles);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
@@ -65,7 +65,7 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     backend.startRecording(options.recordScale);
   }
   grelvin::Services services(backend);
-  const int status = runGame(services);
+  const int status = runGame(services, options.onePlayerPuzzles);
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -106,7 +106,7 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services);
+  return runGame(services, options.onePlayerPuzzles);
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -5,9 +5,48 @@
 
 #include <CLI/CLI.hpp>
 
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+#include "puzzles/catalogue.h"
+#include "puzzles/puzzle_list_file.h"
 
 namespace grelvin {
+namespace {
+
+// Where `--puzzles NAME` looks for a shipped list: the installed folder, found from the game's
+// own place (so that any install prefix works), then the source tree, for a game run from its
+// build folder.
+std::vector<std::string> shippedPuzzleFolders() {
+  std::vector<std::string> folders;
+  std::error_code error;
+  const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    folders.push_back((game.parent_path() / GRELVIN_PUZZLES_FROM_GAME_DIR).lexically_normal());
+  }
+  folders.emplace_back(GRELVIN_SOURCE_PUZZLE_DIR);
+  return folders;
+}
+
+// The one-player puzzles the options ask for; false (the faults on standard error) when the list
+// cannot be used.
+bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions& options) {
+  if (!nameOrPath) {
+    options.onePlayerPuzzles = builtinPuzzles();
+    return true;
+  }
+  LoadedPuzzleList loaded = loadPuzzleList(*nameOrPath, shippedPuzzleFolders());
+  for (const std::string& message : loaded.messages) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+  options.onePlayerPuzzles = std::move(loaded.puzzles);
+  return loaded.messages.empty();
+}
+
+}  // namespace
 
 CommandLine readCommandLine(int argc, char** argv) {
   CLI::App app{"Grel Vin: a gallows word-guessing game for one or two players.", "grelvin"};
@@ -25,6 +64,10 @@ CommandLine readCommandLine(int argc, char** argv) {
         return {};
       },
       "");
+
+  std::optional<std::string> puzzles;
+  app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
+      ->type_name("FILE|NAME");
 
   auto* window = app.add_option_group("Window");
   auto* fullscreen = window->add_flag("--fullscreen", options.window.fullscreen,
@@ -97,6 +140,10 @@ CommandLine readCommandLine(int argc, char** argv) {
     commandLine.exitNow = 0;
   } catch (const CLI::ParseError& error) {
     std::cerr << "grelvin: " << error.what() << "\nRun 'grelvin --help' for the options.\n";
+    commandLine.exitNow = kBadUsageStatus;
+    return commandLine;
+  }
+  if (!commandLine.exitNow && !choosePuzzles(puzzles, options)) {
     commandLine.exitNow = kBadUsageStatus;
   }
   return commandLine;
