@@ -57,9 +57,9 @@ class TimingBackend : public Backend {
 
   double nowSeconds() override { return inner_.nowSeconds(); }
   double startTimeOfDaySeconds() override { return inner_.startTimeOfDaySeconds(); }
-  void present(const Display& display, std::optional<TextCell> entryCursor) override {
+  void present(const Frame& frame) override {
     const SteadyClock::time_point called = SteadyClock::now();
-    inner_.present(display, entryCursor);
+    inner_.present(frame);
     const SteadyClock::time_point shown = SteadyClock::now();
     presentMilliseconds.push_back(millisecondsBetween(called, shown));
     if (unshownKeyAt) {

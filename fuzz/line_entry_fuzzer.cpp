@@ -15,11 +15,11 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/text_format.h"
+#include "support/services_probe.h"
 
 namespace {
 
 using grelvin::Backend;
-using grelvin::Display;
 using grelvin::TextCell;
 
 void require(bool holds) {
@@ -37,12 +37,16 @@ class BurstBackend : public Backend {
 
   double nowSeconds() override { return clockSeconds_; }
   double startTimeOfDaySeconds() override { return 0; }
-  void present(const Display& display, std::optional<TextCell> entryCursor) override {
-    if (entryCursor) {
-      require(entryCursor->row >= 1 && entryCursor->row <= grelvin::kTextRows);
-      require(entryCursor->column >= 1 && entryCursor->column <= grelvin::kTextColumns);
+  // Every frame stays on the screen and every pixel indexes the frame's palette.
+  void present(const grelvin::Frame& frame) override {
+    const grelvin::PixelArea& changed = frame.changed;
+    require(changed.x >= 0 && changed.y >= 0 &&
+            changed.x + changed.width <= grelvin::kScreenWidth &&
+            changed.y + changed.height <= grelvin::kScreenHeight);
+    require(!frame.palette.empty());
+    for (const std::uint8_t pixel : frame.pixels) {
+      require(pixel < frame.palette.size());
     }
-    require(display.cursor().row >= 1 && display.cursor().row <= grelvin::kTextRows);
   }
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     if (keys_.empty()) {
@@ -124,7 +128,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string line = services.inputLine("Letter:  ");
         require(line.size() <= grelvin::Services::kMaxEntryLength);
       }
-      require(services.bufferedKeys() <= 15);
+      require(grelvin::ServicesProbe::bufferedKeys(services) <= 15);
+      require(services.display().cursor().row >= 1 &&
+              services.display().cursor().row <= grelvin::kTextRows);
     }
   } catch (const grelvin::ProgramExit&) {
   }

@@ -1,8 +1,9 @@
 #include "game/figure.h"
 
 #include <array>
-#include <cmath>
 #include <cstddef>
+
+#include "game/puzzle_state.h"
 
 namespace grelvin {
 namespace {
@@ -38,8 +39,6 @@ constexpr std::array<PartPrimitive, 13> kFigurePrimitives{{
     {FigurePart::RightFoot, linePrimitive({80, 55}, {82, 55}, kFigureColour)},
 }};
 
-constexpr int kSmallestAllowance = 5;
-constexpr int kLargestAllowance = 10;
 constexpr std::size_t kAllowanceCount = kLargestAllowance - kSmallestAllowance + 1;
 
 // For each part (rows, in drawing order) and each allowance 5 to 10 (columns): the number of wrong
@@ -64,8 +63,7 @@ Point moved(Point point, int dx, int dy) {
 
 // Only the whole allowances 5 to 10 have stages; a typed fraction gets the gallows alone.
 bool hasStages(float guessAllowance) {
-  return guessAllowance >= kSmallestAllowance && guessAllowance <= kLargestAllowance &&
-         guessAllowance == std::floor(guessAllowance);
+  return isWholeAllowance(guessAllowance);
 }
 
 }  // namespace

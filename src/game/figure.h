@@ -33,8 +33,7 @@ inline constexpr std::array<FigurePart, kFigurePartCount> kFigureParts{
 inline constexpr int kStandingOffsetX = 100;
 inline constexpr int kStandingOffsetY = 50;
 
-// The Cga4 colours of the pictures; black erases.
-inline constexpr int kEraseColour = 0;
+// The Cga4 colours of the pictures (kEraseColour erases them).
 inline constexpr int kFigureColour = 1;
 inline constexpr int kGallowsColour = 2;
 inline constexpr int kFaceColour = 3;

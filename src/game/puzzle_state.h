@@ -1,12 +1,32 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace grelvin {
 
 // Positions of the answer are numbered 1 to 10.
 inline constexpr int kPositionCount = 10;
+
+// An answer has 5 to 10 letters, one a position.
+inline constexpr int kShortestAnswer = 5;
+inline constexpr int kLongestAnswer = kPositionCount;
+
+// A guess allowance is a whole number of guesses from 5 to 10.
+inline constexpr int kSmallestAllowance = 5;
+inline constexpr int kLargestAllowance = 10;
+
+inline bool isWholeNumberBetween(float value, int smallest, int largest) {
+  return value >= static_cast<float>(smallest) && value <= static_cast<float>(largest) &&
+         value == std::floor(value);
+}
+inline bool isAnswerLength(float count) {
+  return isWholeNumberBetween(count, kShortestAnswer, kLongestAnswer);
+}
+inline bool isWholeAllowance(float guesses) {
+  return isWholeNumberBetween(guesses, kSmallestAllowance, kLargestAllowance);
+}
 
 // The one puzzle record of a run: the answer position by position, which positions are shown,
 // how often each position's text occurs in the answer, the category and the guess counters.

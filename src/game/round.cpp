@@ -1,8 +1,8 @@
 #include "game/round.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
+#include <utility>
 
 #include "game/figure.h"
 
@@ -16,12 +16,6 @@ constexpr int kCategoryRow = 14;
 constexpr int kGuessesLeftRow = 15;
 constexpr int kPromptRow = 20;
 constexpr double kMessageSeconds = 1;
-
-// The sources hand over a whole allowance of 5 to 10 in guessesLeft; anything else (a typed
-// fraction) leaves the allowance at the reset's 0, so only the gallows is drawn.
-bool isWholeAllowance(float guessesLeft) {
-  return guessesLeft >= 5 && guessesLeft <= 10 && guessesLeft == std::floor(guessesLeft);
-}
 
 bool everyPositionShown(const PuzzleState& state) {
   return std::all_of(state.revealed.begin(), state.revealed.end(),
@@ -66,6 +60,28 @@ int firstMatchingPosition(const PuzzleState& state, const std::string& guess) {
 
 }  // namespace
 
+GuessOutcome evaluateGuess(const PuzzleState& state, const std::string& guess) {
+  GuessOutcome outcome;
+  outcome.after = state;
+  if (guess.empty()) {
+    return outcome;
+  }
+  outcome.position = firstMatchingPosition(state, guess);
+  if (outcome.position != 0) {
+    outcome.result = GuessResult::Hit;
+    outcome.reportedCount = state.occurrencesAt(outcome.position);
+    outcome.after.isRevealed(outcome.position) = true;
+    if (outcome.position < kPositionCount) {
+      revealLaterMatches(outcome.after, outcome.position);
+    }
+    return outcome;
+  }
+  outcome.result = GuessResult::Miss;
+  outcome.after.guessesLeft -= 1;
+  outcome.after.wrongGuesses += 1;
+  return outcome;
+}
+
 void revealLaterMatches(PuzzleState& state, int position) {
   for (int later = position + 1; later <= kPositionCount; ++later) {
     if (state.letter(later) == state.letter(position)) {
@@ -75,6 +91,8 @@ void revealLaterMatches(PuzzleState& state, int position) {
 }
 
 RoundOutcome playRound(Services& services, PuzzleState& state) {
+  // The sources hand over a whole allowance in guessesLeft; anything else (a typed fraction)
+  // leaves the allowance at the reset's 0, so only the gallows is drawn.
   if (isWholeAllowance(state.guessesLeft)) {
     state.guessAllowance = state.guessesLeft;
   }
@@ -93,30 +111,24 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
 
     services.moveCursor(kPromptRow, 1);
     const std::string guess = services.inputLine("Letter:  ");
-    if (guess.empty()) {
-      services.printText("Guess a letter...", LineEnd::Yes);
-      services.sleepSeconds(kMessageSeconds);
-      continue;
+    GuessOutcome outcome = evaluateGuess(state, guess);
+    switch (outcome.result) {
+      case GuessResult::Empty:
+        services.printText("Guess a letter...", LineEnd::Yes);
+        break;
+      case GuessResult::Hit:
+        services.printText("There is", LineEnd::No);
+        services.printNumber(outcome.reportedCount);
+        services.printText(state.letter(outcome.position), LineEnd::No);
+        services.printText("'s", LineEnd::Yes);
+        break;
+      case GuessResult::Miss:
+        services.printText("Sorry there are no ", LineEnd::No);
+        services.printText(guess, LineEnd::No);
+        services.printText("'s", LineEnd::Yes);
+        break;
     }
-    // A hit takes the lowest matching position, then shows every later one with the same text;
-    // its stored count is the one reported. A repeated hit costs nothing.
-    if (const int position = firstMatchingPosition(state, guess); position != 0) {
-      services.printText("There is", LineEnd::No);
-      services.printNumber(state.occurrencesAt(position));
-      services.printText(state.letter(position), LineEnd::No);
-      services.printText("'s", LineEnd::Yes);
-      state.isRevealed(position) = true;
-      services.sleepSeconds(kMessageSeconds);
-      if (position < kPositionCount) {
-        revealLaterMatches(state, position);
-      }
-      continue;
-    }
-    services.printText("Sorry there are no ", LineEnd::No);
-    services.printText(guess, LineEnd::No);
-    services.printText("'s", LineEnd::Yes);
-    state.guessesLeft -= 1;
-    state.wrongGuesses += 1;
+    state = std::move(outcome.after);
     services.sleepSeconds(kMessageSeconds);
   }
 }

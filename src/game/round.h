@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/puzzle_state.h"
 #include "platform/services.h"
 
@@ -10,6 +12,22 @@ enum class RoundOutcome { Won, Lost };
 // Plays one round on the puzzle a source has filled in: every turn redraws the screen from the
 // record, asks for one guess and evaluates it, until every position is shown or no guess is left.
 RoundOutcome playRound(Services& services, PuzzleState& state);
+
+enum class GuessResult { Empty, Hit, Miss };
+
+// What one guess does to the record, and what the round reports for it.
+struct GuessOutcome {
+  GuessResult result = GuessResult::Empty;
+  // A hit: the lowest position whose text is exactly the guess, and its stored count.
+  int position = 0;
+  float reportedCount = 0;
+  // The record after the guess: a hit shows that position and every later one with the same
+  // text (a repeated hit costs nothing); a miss costs one guess.
+  PuzzleState after;
+};
+
+// The guess rule alone: neither draws nor waits.
+GuessOutcome evaluateGuess(const PuzzleState& state, const std::string& guess);
 
 // Shows every position after `position` (1 to 9) whose text equals the text at `position`.
 void revealLaterMatches(PuzzleState& state, int position);

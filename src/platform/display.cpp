@@ -25,7 +25,17 @@ std::size_t cellIndex(TextCell cell) {
   return static_cast<std::size_t>((cell.row - 1) * kTextColumns + (cell.column - 1));
 }
 
+PixelArea cellArea(TextCell cell) {
+  return PixelArea{(cell.column - 1) * kCellSize, (cell.row - 1) * kCellSize, kCellSize, kCellSize};
+}
+
 }  // namespace
+
+PixelArea Display::takeChangedArea() {
+  const PixelArea changed = changedArea_;
+  changedArea_ = PixelArea{};
+  return changed;
+}
 
 Display::Display() {
   characters_.fill(' ');
@@ -46,6 +56,7 @@ void Display::clearScreen() {
   pixels_.fill(0);
   characters_.fill(' ');
   cursor_ = TextCell{1, 1};
+  markChanged(kWholeScreen);
   ++revision_;
 }
 
@@ -88,6 +99,7 @@ void Display::eraseCell(TextCell cell) {
     std::memset(&pixels_[y * kScreenWidth + left], 0, kCellSize);
   }
   characters_[cellIndex(cell)] = ' ';
+  markChanged(cellArea(cell));
   ++revision_;
 }
 
@@ -103,6 +115,7 @@ void Display::putCharacter(std::uint8_t character) {
     }
   }
   characters_[cellIndex(cursor_)] = static_cast<char>(character);
+  markChanged(cellArea(cursor_));
   ++revision_;
 }
 
@@ -126,6 +139,7 @@ void Display::scrollUp() {
   std::memset(characters_.data() + kTextColumns * (kLastScrollingRow - 1), ' ',
               static_cast<std::size_t>(kTextColumns));
   ++scrollCount_;
+  markChanged(PixelArea{0, 0, kScreenWidth, kLastScrollingRow * kCellSize});
   ++revision_;
 }
 
@@ -161,7 +175,11 @@ void Display::setPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
     return;
   }
-  pixels_[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour);
+  std::uint8_t& pixel = pixels_[y * kScreenWidth + x];
+  if (pixel != colour) {
+    pixel = static_cast<std::uint8_t>(colour);
+    markChanged(PixelArea{x, y, 1, 1});
+  }
 }
 
 void Display::drawLine(Point from, Point to, int colour) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/frame.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {
@@ -33,6 +34,9 @@ struct WorldWindow {
   double x2 = 0;
   double y2 = 0;
 };
+
+// Colour 0 is the background in both modes: a picture is erased by drawing it again in it.
+inline constexpr int kEraseColour = 0;
 
 // The colour argument that stands for the current text colour.
 inline constexpr int kTextColourArgument = -1;
@@ -92,14 +96,19 @@ class Display {
   // One row of the text grid, 40 characters.
   std::string textRow(int row) const;
 
-  // Changes every time the pixels change, so a backend can skip presenting an unchanged frame.
+  // Changes every time the pixels or the palette may have changed, so an unchanged frame is not
+  // presented again.
   std::uint64_t revision() const { return revision_; }
+  // The area whose pixels changed since the last call (the whole screen after a mode switch),
+  // and starts a new one.
+  PixelArea takeChangedArea();
 
  private:
   void putCharacter(std::uint8_t character);
   void newLine();
   void scrollUp();
   void setPixel(int x, int y, int colour);
+  void markChanged(const PixelArea& area) { changedArea_ = unite(changedArea_, area); }
   int resolveColour(int colour) const;
   int toPixelX(double x) const;
   int toPixelY(double y) const;
@@ -113,6 +122,7 @@ class Display {
   std::optional<WorldWindow> worldWindow_;
   int scrollCount_ = 0;
   std::uint64_t revision_ = 0;
+  PixelArea changedArea_ = kWholeScreen;
 };
 
 }  // namespace grelvin

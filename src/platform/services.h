@@ -8,6 +8,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/frame_composer.h"
 #include "platform/key_buffer.h"
 #include "platform/random.h"
 #include "platform/tone_queue.h"
@@ -52,8 +53,9 @@ class Services {
   // Waits 18n + (n/5 rounded) ticks. A key pressed meanwhile ends the wait at once and stays in
   // the buffer; keys already waiting do not end it.
   void sleepSeconds(double seconds);
-  // A fixed pause that keys do not end; they wait in the buffer.
-  void pauseSeconds(double seconds);
+  // A pause of exactly `seconds` that a key press ends at once, like sleepSeconds; the key stays
+  // in the buffer and keys already waiting do not end it.
+  void pauseSecondsOrUntilKeyPress(double seconds);
 
   // Returns at once; a tone asked for while one sounds first waits for that one to end.
   void playTone(double frequencyHertz, double durationTicks);
@@ -66,13 +68,13 @@ class Services {
 
   Display& display() { return display_; }
   const Display& display() const { return display_; }
-  // How many key presses have arrived so far, dropped ones included.
-  std::uint64_t keyPresses() const { return keyPresses_; }
-  std::size_t bufferedKeys() const { return keyBuffer_.size(); }
 
   static constexpr std::size_t kMaxEntryLength = 255;
 
  private:
+  // Tests look at the key buffer through this (tests/support/services_probe.h).
+  friend struct ServicesProbe;
+
   template <typename Parser>
   auto enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse(""));
   std::string readTypedLine();
@@ -80,14 +82,16 @@ class Services {
   void collectKeys(bool reading);
   void present(std::optional<TextCell> entryCursor = std::nullopt);
   void waitWithoutKeysUntil(double deadlineSeconds);
+  void waitForKeyPressUntil(double deadlineSeconds);
 
   Backend& backend_;
   Display display_;
   KeyBuffer keyBuffer_;
+  FrameComposer frameComposer_;
   ToneQueue toneQueue_;
   RandomSource random_;
   std::vector<std::string> pressedScratch_;
-  std::uint64_t keyPresses_ = 0;
+  std::uint64_t keyPresses_ = 0;  // every press that arrived, dropped ones included
   std::uint64_t presentedRevision_ = UINT64_MAX;
   std::optional<TextCell> presentedCursor_;
 };

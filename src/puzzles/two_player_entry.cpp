@@ -1,7 +1,6 @@
 #include "puzzles/two_player_entry.h"
 
 #include <array>
-#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -37,21 +36,10 @@ constexpr std::string_view kAllowancePrompt = "Input Amount of Guesses (5-10):  
 constexpr std::string_view kConfirmationPrompt = "Is this correct? (yes/no):  ";
 constexpr std::string_view kCategoryPrompt = "Input Category:  ";
 
-// Both the word length and the guess allowance run from 5 to 10.
-constexpr float kFewestAllowed = 5;
-constexpr float kMostAllowed = 10;
-constexpr int kShortestWord = 5;
-
 constexpr int kRefusalRow = 10;
 constexpr int kRefusalColumn = 10;
 constexpr double kRefusalSeconds = 2;
 constexpr int kContinueRow = 23;
-
-// A fraction such as 7.5 would pick no letter prompts of its own and make a round that can only
-// be won, so only whole numbers are taken.
-bool isAcceptedCount(float value) {
-  return value >= kFewestAllowed && value <= kMostAllowed && value == std::floor(value);
-}
 
 void showRefusal(Services& services) {
   services.moveCursor(kRefusalRow, kRefusalColumn);
@@ -74,8 +62,9 @@ void showDirections(Services& services) {
 int askLetterCount(Services& services) {
   while (true) {
     services.clearScreen();
+    // A fraction such as 7.5 would pick no letter prompts of its own, so only whole numbers.
     const float typed = services.inputNumber(kLengthPrompt);
-    if (isAcceptedCount(typed)) {
+    if (isAnswerLength(typed)) {
       return static_cast<int>(typed);
     }
     showRefusal(services);
@@ -85,7 +74,7 @@ int askLetterCount(Services& services) {
 void askLetters(Services& services, PuzzleState& state, int letterCount) {
   services.clearScreen();
   services.printText("Type in 1 letter then hit enter...", LineEnd::Yes);
-  if (letterCount == kShortestWord) {
+  if (letterCount == kShortestAnswer) {
     services.printText("", LineEnd::Yes);
   }
   std::string word;
@@ -125,7 +114,7 @@ void askCategory(Services& services, PuzzleState& state) {
 int askAllowance(Services& services) {
   while (true) {
     const float typed = services.inputNumber(kAllowancePrompt);
-    if (isAcceptedCount(typed)) {
+    if (isWholeAllowance(typed)) {
       return static_cast<int>(typed);
     }
     showRefusal(services);

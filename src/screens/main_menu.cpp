@@ -74,7 +74,6 @@ constexpr int kLastItem = 3;
 // The grey ramp of the default VGA palette, black to white.
 constexpr int kDarkestPulse = 16;
 constexpr int kBrightestPulse = 31;
-constexpr int kEraseColour = 0;
 
 constexpr double kClickHertz = 250;
 constexpr double kClickTicks = 0.1;
@@ -159,7 +158,8 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
       return static_cast<MenuItem>(selection);
     }
     pulseColour = nextPulseColour(pulseColour, memory.pulseDirection);
-    services.pauseSeconds(kMenuPassSeconds);
+    // A key pressed during the delay ends it, so the next pass handles the key at once.
+    services.pauseSecondsOrUntilKeyPress(kMenuPassSeconds);
     drawSelectionBox(services, selection, pulseColour);
   }
 }

@@ -27,6 +27,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "support/run_program.h"
+#include "support/services_probe.h"
 
 namespace grelvin {
 namespace {
@@ -347,17 +348,17 @@ class HeldKeyBackend : public Backend {
 
   double nowSeconds() override { return scripted_.nowSeconds(); }
   double startTimeOfDaySeconds() override { return scripted_.startTimeOfDaySeconds(); }
-  void present(const Display& display, std::optional<TextCell> entryCursor) override {
-    // The most held keys any line entry showed, on the prompt's rows.
+  // The game's display, whose text each frame is counted on.
+  void watch(const Display& display) { display_ = &display; }
+  void present(const Frame& frame) override {
+    // The most held keys any frame showed.
     std::size_t shown = 0;
     for (int row = 1; row <= kTextRows; ++row) {
-      const std::string text = display.textRow(row);
+      const std::string text = display_->textRow(row);
       shown += static_cast<std::size_t>(std::count(text.begin(), text.end(), key_[0]));
     }
-    if (entryCursor) {
-      mostShownWhileEntering = std::max(mostShownWhileEntering, shown);
-    }
-    scripted_.present(display, entryCursor);
+    mostShown = std::max(mostShown, shown);
+    scripted_.present(frame);
   }
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     bool delivered = false;
@@ -376,9 +377,10 @@ class HeldKeyBackend : public Backend {
     scripted_.startTone(frequencyHertz, durationSeconds);
   }
 
-  std::size_t mostShownWhileEntering = 0;
+  std::size_t mostShown = 0;
 
  private:
+  const Display* display_ = nullptr;
   HeadlessBackend& scripted_;
   std::string key_;
   int repeats_;
@@ -396,15 +398,16 @@ TEST(HeldKey, TheBufferKeeps15AndTheGameKeepsUpWithTheKeyboard) {
       HeadlessOptions{parseKeyScript(timed.keys + "{Esc}2{Enter}"), std::nullopt, 43200.0});
   HeldKeyBackend keyboard(scripted, "#", 300, heldAtSeconds);
   Services services(keyboard);
+  keyboard.watch(services.display());
   PuzzleState state;
   try {
     runGameFlow(services, state);
   } catch (const ProgramExit& exit) {
     EXPECT_EQ(exit.status, 0);
   }
-  EXPECT_EQ(services.keyPresses(), 300u + 4u + 3u);  // held, spaced, then typed
-  EXPECT_EQ(keyboard.mostShownWhileEntering, 15u);
-  EXPECT_EQ(services.bufferedKeys(), 0u);
+  EXPECT_EQ(ServicesProbe::keyPresses(services), 300u + 4u + 3u);  // held, spaced, then typed
+  EXPECT_EQ(keyboard.mostShown, 15u);
+  EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);
   // Two misses, "1" and "2", and nothing else was taken as a guess.
   EXPECT_EQ(state.wrongGuesses, 2.0F);
   // The guess typed after the held key was answered right away: the run ended at the next

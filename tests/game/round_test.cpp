@@ -166,7 +166,7 @@ TEST(Round, TurnShowsStatusLinesLettersAndPromptUnderTheFigure) {
   // The picture above the status lines is this turn's stage: the head after one miss of seven.
   ScriptedRun picture("");
   drawGallowsAndFigure(picture.services, 7, 1);
-  const PixelArea figureArea{0, 0, 100, 90};
+  const PixelBox figureArea{0, 0, 100, 90};
   EXPECT_EQ(litPixels(display, figureArea), litPixels(picture.services.display(), figureArea));
 }
 
@@ -217,6 +217,49 @@ TEST(Round, AllowanceIsTakenOnlyFromAWholeFiveToTen) {
     play(run, state);
     EXPECT_EQ(state.guessAllowance, c.allowance) << "guesses left " << c.guessesLeft;
   }
+}
+
+// The rule alone, no screen: what a guess does to the record and what is reported.
+TEST(GuessRule, EvaluatesAGuessAgainstTheRecord) {
+  PuzzleState coffee = makePuzzle(kCoffee, "Drinks", 7);
+  PuzzleState storedCount = coffee;
+  storedCount.occurrencesAt(5) = 9;  // the stored count is reported, whatever the answer holds
+  PuzzleState tenLetters = makePuzzle({"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, "", 7);
+  const struct {
+    const char* name;
+    const PuzzleState& before;
+    std::string guess;
+    GuessResult result;
+    int position;
+    float reportedCount;
+    std::vector<int> shownAfter;
+    float guessesLeftAfter;
+  } cases[] = {
+      {"hit shows the first match and later ones", coffee, "f", GuessResult::Hit, 3, 2, {3, 4}, 7},
+      {"stored count reported", storedCount, "e", GuessResult::Hit, 5, 9, {5, 6}, 7},
+      {"hit on the last position", tenLetters, "j", GuessResult::Hit, 10, 1, {10}, 7},
+      {"miss costs a guess", coffee, "z", GuessResult::Miss, 0, 0, {}, 6},
+      {"upper case is a miss", coffee, "F", GuessResult::Miss, 0, 0, {}, 6},
+      {"empty guess changes nothing", coffee, "", GuessResult::Empty, 0, 0, {}, 7},
+  };
+  for (const auto& c : cases) {
+    const GuessOutcome outcome = evaluateGuess(c.before, c.guess);
+    EXPECT_EQ(outcome.result, c.result) << c.name;
+    EXPECT_EQ(outcome.position, c.position) << c.name;
+    EXPECT_EQ(outcome.reportedCount, c.reportedCount) << c.name;
+    PuzzleState expected = c.before;
+    for (const int p : c.shownAfter) {
+      expected.isRevealed(p) = true;
+    }
+    expected.guessesLeft = c.guessesLeftAfter;
+    expected.wrongGuesses = c.before.wrongGuesses + (c.result == GuessResult::Miss ? 1.0F : 0.0F);
+    EXPECT_EQ(outcome.after, expected) << c.name;
+  }
+  // A repeated hit finds the same position again and costs nothing.
+  const GuessOutcome first = evaluateGuess(coffee, "o");
+  const GuessOutcome again = evaluateGuess(first.after, "o");
+  EXPECT_EQ(again.result, GuessResult::Hit);
+  EXPECT_EQ(again.after, first.after);
 }
 
 TEST(Round, RevealLaterMatchesShowsOnlyLaterPositionsWithTheSameText) {

@@ -1,4 +1,5 @@
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/run_outputs.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/keys.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 
 namespace grelvin {
 namespace {
@@ -27,9 +29,9 @@ TEST(HeadlessKeys, UntimedKeysComeOneAtATimeWhenReadAndNeverCutAWaitShort) {
   const auto status = run.runScreen([&] {
     services.sleepSeconds(1);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), ticks(18));
-    EXPECT_EQ(services.bufferedKeys(), 0u);
+    EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);
     seen.push_back(services.pollKey());
-    EXPECT_EQ(services.bufferedKeys(), 0u);  // b is not typed ahead
+    EXPECT_EQ(ServicesProbe::bufferedKeys(services), 0u);  // b is not typed ahead
     services.sleepSeconds(5);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), ticks(18 + 91));
     seen.push_back(services.pollKey());
@@ -49,7 +51,7 @@ TEST(HeadlessKeys, PausedKeyEndsATimedWaitAtItsTimeAndStaysInTheBuffer) {
     EXPECT_EQ(run.services.pollKey(), "");  // polled for early, it is not there yet
     run.services.sleepSeconds(2);
     EXPECT_DOUBLE_EQ(run.nowSeconds(), 0.5);
-    EXPECT_EQ(run.services.bufferedKeys(), 1u);
+    EXPECT_EQ(ServicesProbe::bufferedKeys(run.services), 1u);
     EXPECT_EQ(run.services.pollKey(), "x");
   });
   EXPECT_EQ(status, std::nullopt);
@@ -91,7 +93,7 @@ TEST(HeadlessUntil, PollingMenuRunsOnAfterTheKeysUntilTheClockReachesIt) {
       if (std::string key = run.services.pollKey(); !key.empty()) {
         keysRead.push_back(key);
       }
-      run.services.pauseSeconds(1.0 / 30);
+      run.services.pauseSecondsOrUntilKeyPress(1.0 / 30);
     }
   });
   EXPECT_EQ(status, 0);
@@ -144,7 +146,7 @@ TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
   display.printText("Hi", LineEnd::No);
   const std::string path = ::testing::TempDir() + "headless_screenshot_" +
                            std::to_string(static_cast<int>(GetParam())) + ".png";
-  ASSERT_EQ(writeScreenshotPng(display, path), "");
+  ASSERT_EQ(writeScreenshotPng(Picture::of(display), path), "");
 
   const IndexedPng image = readIndexedPng(path);
   EXPECT_EQ(image.width, 320);
@@ -169,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
   const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";
-  const std::string error = writeScreenshotPng(Display{}, path);
+  const std::string error = writeScreenshotPng(Picture{}, path);
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 

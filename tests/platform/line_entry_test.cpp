@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/picture.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
@@ -24,10 +25,28 @@ class FakeBackend : public Backend {
 
   double nowSeconds() override { return clockSeconds; }
   double startTimeOfDaySeconds() override { return 0; }
+  Picture shown;
   std::vector<std::optional<TextCell>> shownCursors;  // one per frame presented
 
-  void present(const Display&, std::optional<TextCell> entryCursor) override {
-    shownCursors.push_back(entryCursor);
+  void present(const Frame& frame) override {
+    shown.update(frame);
+    shownCursors.push_back(cursorIn(shown));
+  }
+
+  // The cell whose two bottom pixel rows are lit all across: the entry cursor's underline.
+  static std::optional<TextCell> cursorIn(const Picture& picture) {
+    for (int row = 1; row <= kTextRows; ++row) {
+      for (int column = 1; column <= kTextColumns; ++column) {
+        const auto lit = [&](int y) {
+          const auto start = picture.pixels.begin() + y * kScreenWidth + (column - 1) * kCellSize;
+          return std::all_of(start, start + kCellSize, [](std::uint8_t pixel) { return pixel; });
+        };
+        if (lit((row - 1) * kCellSize + 6) && lit((row - 1) * kCellSize + 7)) {
+          return TextCell{row, column};
+        }
+      }
+    }
+    return std::nullopt;
   }
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override {
     if (!readingEmptyBuffer) {

@@ -10,6 +10,7 @@
 #include "screens/main_menu.h"
 #include "screens/maker_texts.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 
 namespace grelvin {
 namespace {
@@ -123,7 +124,7 @@ TEST(Credits, KeyAlreadyWaitingEndsTheFirstScreenAtOnce) {
   MenuMemory memory;
   ASSERT_TRUE(run.runScreen([&] {
     ASSERT_EQ(showMainMenu(run.services, memory), MenuItem::Credits);
-    ASSERT_EQ(run.services.bufferedKeys(), 1u);
+    ASSERT_EQ(ServicesProbe::bufferedKeys(run.services), 1u);
     showCredits(run.services);
   }));
   expectScreen(run.services.display(), kFutureScreen);

@@ -235,6 +235,18 @@ INSTANTIATE_TEST_SUITE_P(
                  MenuItem::TwoPlayerGame, 2, 21}),
     [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
 
+// A key pressed during a pass's delay ends the delay: the next pass erases, moves and clicks at
+// the moment of the key, not at the end of the delay.
+TEST(MainMenu, KeyDuringThePassDelayIsHandledAtOnce) {
+  const double keySeconds = 1.5 * kMenuPassSeconds;  // in the middle of the second delay
+  ScriptedRun run("{pause " + std::to_string(keySeconds) + "}{Down}", keySeconds + 0.001);
+  MenuMemory memory;
+  ASSERT_TRUE(run.runScreen([&] { showMainMenu(run.services, memory); }));
+  ASSERT_FALSE(run.backend.tones().empty());
+  EXPECT_NEAR(run.backend.tones()[0].startSeconds, keySeconds, 1e-6);
+  EXPECT_EQ(outlineColours(run.services.display(), kSelectionBoxes[0]), std::set<int>{0});
+}
+
 // Up on the first item erases the box at once and draws it again in the same place at the end
 // of the pass; the click's second tone waits for the first.
 TEST(MainMenu, UpOnTheFirstItemErasesAndRedrawsInPlace) {

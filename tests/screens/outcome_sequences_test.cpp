@@ -11,6 +11,7 @@
 #include "platform/clock.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 #include "support/text_checks.h"
 
 namespace grelvin {
@@ -103,7 +104,7 @@ TEST(WinSequence, TakesTwelveSecondsOfWaitsAndEndsOnTheSteppedDownFigure) {
   }
   standing.services.drawLine({150, 98}, {148, 100}, 1);
   const std::set<LitPixel> expected = litPixels(standing.services.display());
-  const PixelArea besideTheTexts{0, 16, 167, 151};  // under the answer, left of "Thankx!"
+  const PixelBox besideTheTexts{0, 16, 167, 151};  // under the answer, left of "Thankx!"
   EXPECT_EQ(litPixels(run.services.display(), besideTheTexts), expected);
 }
 
@@ -134,7 +135,7 @@ TEST(WinSequence, AKeyShortensOneWaitAndSkipsNothing) {
   runSequence(hurried, [&](Services& services) { playWinSequence(services, state); });
   EXPECT_DOUBLE_EQ(hurried.nowSeconds(), 0.25 + 9 * kOneSecond + kTwoSeconds);
   EXPECT_EQ(hurried.services.display().pixels(), calm.services.display().pixels());
-  EXPECT_EQ(hurried.services.bufferedKeys(), 1U);  // left for the next read
+  EXPECT_EQ(ServicesProbe::bufferedKeys(hurried.services), 1U);  // left for the next read
 }
 
 TEST(LoseSequence, HangsTheFigureThenShowsTheMessagesInFiveSeconds) {

@@ -9,6 +9,7 @@
 #include "screens/maker_texts.h"
 #include "support/pixel_checks.h"
 #include "support/scripted_run.h"
+#include "support/services_probe.h"
 #include "support/text_checks.h"
 
 namespace grelvin {
@@ -36,7 +37,7 @@ TEST(TitleScreen, ShowsTheBannerMakerLinesFigureAndHint) {
   // Between the text rows (1 to 5 and 23) stands the standing figure and nothing else.
   ScriptedRun picture("");
   drawStandingFigure(picture.services);
-  const PixelArea betweenTheTexts{0, 40, kScreenWidth - 1, 175};
+  const PixelBox betweenTheTexts{0, 40, kScreenWidth - 1, 175};
   EXPECT_EQ(litPixels(display, betweenTheTexts), litPixels(picture.services.display()));
 }
 
@@ -45,7 +46,7 @@ TEST(TitleScreen, AnyKeyEndsTheWaitAndIsThrownAway) {
     ScriptedRun run(key);
     EXPECT_EQ(run.runScreen([&] { showTitleScreen(run.services); }), std::nullopt) << key;
     EXPECT_EQ(run.backend.keysLeft(), 0U) << key;
-    EXPECT_EQ(run.services.bufferedKeys(), 0U) << key;
+    EXPECT_EQ(ServicesProbe::bufferedKeys(run.services), 0U) << key;
   }
 }
 

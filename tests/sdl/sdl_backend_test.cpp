@@ -9,12 +9,14 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/frame_composer.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 
@@ -116,17 +118,32 @@ void pushText(const char* utf8) {
   ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// Presents a display the way the game does: through one frame composer per backend, so a
+// display presented again sends only what changed.
+void presentTo(SdlBackend& backend, Display& display,
+               std::optional<TextCell> cursor = std::nullopt) {
+  static std::map<SdlBackend*, FrameComposer> composers;
+  backend.present(composers[&backend].compose(display, cursor));
+}
+
+void presentTo(SdlBackend& backend, const Display& display,
+               std::optional<TextCell> cursor = std::nullopt) {
+  Display copy = display;
+  FrameComposer composer;
+  backend.present(composer.compose(copy, cursor));
+}
+
 TEST_P(SdlPresenterTest, PresentedFrameShowsThePaletteColoursOneToOne) {
   SdlBackend backend(squareScaleOne(GetParam()));
   Display display = busyDisplay(15);
   display.moveCursor(3, 5);
   display.printText("Grel Vin", LineEnd::No);
-  backend.present(display, std::nullopt);
+  presentTo(backend, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 
   // The next frame changes only the box; the window shows it all the same.
   display.drawBox({46, 84}, {128, 98}, 4);
-  backend.present(display, std::nullopt);
+  presentTo(backend, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 }
 
@@ -137,13 +154,13 @@ TEST_P(SdlPresenterTest, ChangedFrameLooksAsIfDrawnAloneAtTheFourByThreeShape) {
   std::vector<Rgb> drawnAlone;
   {
     SdlBackend backend(options);
-    backend.present(busyDisplay(15), std::nullopt);
+    presentTo(backend, busyDisplay(15), std::nullopt);
     drawnAlone = backend.readBackFrame();
   }
   ASSERT_EQ(drawnAlone.size(), 640u * 480u);
   SdlBackend backend(options);
-  backend.present(busyDisplay(1), std::nullopt);
-  backend.present(busyDisplay(15), std::nullopt);
+  presentTo(backend, busyDisplay(1), std::nullopt);
+  presentTo(backend, busyDisplay(15), std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == drawnAlone);
 }
 
@@ -155,7 +172,7 @@ TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
   for (int y = 0; y < kScreenHeight; ++y) {
     display.drawLine({0, static_cast<double>(y)}, {319, static_cast<double>(y)}, y < 100 ? 1 : 4);
   }
-  backend.present(display, std::nullopt);
+  presentTo(backend, display, std::nullopt);
 
   const std::vector<Rgb> shown = backend.readBackFrame();
   ASSERT_EQ(shown.size(), 320u * 240u);
@@ -213,7 +230,7 @@ TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
   display.setMode(ScreenMode::Cga4);
   display.setTextColour(2);
   const TextCell cell{4, 7};
-  backend.present(display, cell);
+  presentTo(backend, display, cell);
 
   const std::vector<Rgb> shown = backend.readBackFrame();
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
@@ -229,18 +246,18 @@ TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
     }
   }
   // Entry over: the underline goes.
-  backend.present(display, std::nullopt);
+  presentTo(backend, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 }
 
 TEST_F(SdlBackendTest, ResizedOrUncoveredWindowIsDrawnAgainWithBlackBars) {
-  backend.present(busyDisplay(15), std::nullopt);
+  presentTo(backend, busyDisplay(15), std::nullopt);
   SDL_Window* window = onlyWindow();
   ASSERT_NE(window, nullptr);
   SDL_SetWindowSize(window, 700, 200);
   collect();
   const Display display = busyDisplay(4);
-  backend.present(display, std::nullopt);
+  presentTo(backend, display, std::nullopt);
   EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
 
   // Something spoilt the window; it comes back when uncovered, the picture centred.

@@ -21,7 +21,7 @@ struct LitPixel {
 };
 
 // A rectangle of the screen, corners included.
-struct PixelArea {
+struct PixelBox {
   int x0 = 0;
   int y0 = 0;
   int x1 = kScreenWidth - 1;
@@ -29,7 +29,7 @@ struct PixelArea {
 };
 
 // Every lit pixel in an area, so a picture can be compared apart from text elsewhere.
-inline std::set<LitPixel> litPixels(const Display& display, PixelArea area = {}) {
+inline std::set<LitPixel> litPixels(const Display& display, PixelBox area = {}) {
   std::set<LitPixel> lit;
   for (int y = area.y0; y <= area.y1; ++y) {
     for (int x = area.x0; x <= area.x1; ++x) {

@@ -9,9 +9,9 @@ namespace grelvin {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
-void HeadlessBackend::present(const Display& /*display*/, std::optional<TextCell> /*entryCursor*/) {
-  // The screenshot and text dump are taken from the display at the end of the run.
+void HeadlessBackend::present(const Frame& frame) {
   ++presentCount_;
+  lastFrame_.update(frame);
 }
 
 void HeadlessBackend::endRun() {

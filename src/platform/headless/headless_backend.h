@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/picture.h"
 
 namespace grelvin {
 
@@ -39,7 +40,7 @@ class HeadlessBackend : public Backend {
 
   double nowSeconds() override { return nowSeconds_; }
   double startTimeOfDaySeconds() override { return options_.clockSeconds; }
-  void present(const Display& display, std::optional<TextCell> entryCursor) override;
+  void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
@@ -47,6 +48,8 @@ class HeadlessBackend : public Backend {
 
   const std::vector<ToneRecord>& tones() const { return tones_; }
   std::size_t presentCount() const { return presentCount_; }
+  // The last frame presented: what the player would see now.
+  const Picture& lastFrame() const { return lastFrame_; }
   // Keys of the script not yet pressed.
   std::size_t keysLeft() const { return options_.keys.size() - nextKey_; }
 
@@ -66,14 +69,7 @@ class HeadlessBackend : public Backend {
   bool previousKeyRead_ = true;
   std::vector<ToneRecord> tones_;
   std::size_t presentCount_ = 0;
+  Picture lastFrame_;
 };
-
-// Writes the display as an 8-bit indexed PNG of 320x200 whose palette is the current mode's, so
-// each pixel's value is its palette index. Returns an error message, or "" on success.
-std::string writeScreenshotPng(const Display& display, const std::string& path);
-
-// The text grid as 25 lines of 40 characters in UTF-8, a space for an empty cell, each line
-// ending in a line feed.
-std::string textDump(const Display& display);
 
 }  // namespace grelvin

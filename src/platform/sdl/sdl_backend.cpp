@@ -36,8 +36,6 @@ constexpr Uint16 kAudioBufferSamples = 512;
 // Used when the renderer does not say how large a texture may be.
 constexpr int kFallbackMaxTextureSize = 8192;
 // The line-entry cursor underlines its cell with the cell's two bottom pixel rows.
-constexpr int kCursorFirstRow = 6;
-constexpr int kCursorLastRow = 7;
 // The end of a timed wait is slept, not waited for with events.
 constexpr double kPreciseTailSeconds = 0.003;
 
@@ -516,26 +514,15 @@ double SdlBackend::startTimeOfDaySeconds() {
   return state_->startTimeOfDay;
 }
 
-void SdlBackend::present(const Display& display, std::optional<TextCell> entryCursor) {
-  const Palette& palette = display.palette();
+void SdlBackend::present(const Frame& frame) {
   std::array<std::uint32_t, 256> colours{};
-  std::transform(palette.colours.begin(), palette.colours.end(), colours.begin(), toArgb);
+  std::transform(frame.palette.begin(), frame.palette.end(), colours.begin(), toArgb);
   // A plain loop: this runs for every frame of the menu's pulse, in debug builds too.
-  const std::uint8_t* pixel = display.pixels().data();
+  const std::uint8_t* pixel = frame.pixels.data();
   std::uint32_t* shown = state_->frameArgb.data();
   const std::uint32_t* palettePixel = colours.data();
-  for (std::size_t i = 0; i < display.pixels().size(); ++i) {
+  for (std::size_t i = 0; i < frame.pixels.size(); ++i) {
     shown[i] = palettePixel[pixel[i]];
-  }
-  // The cursor lives only in the shown picture, never in the game's pixels.
-  if (entryCursor && entryCursor->row >= 1 && entryCursor->row <= kTextRows &&
-      entryCursor->column >= 1 && entryCursor->column <= kTextColumns) {
-    const std::uint32_t ink = colours[display.textColour() & (palette.size - 1)];
-    const int left = (entryCursor->column - 1) * kCellSize;
-    for (int row = kCursorFirstRow; row <= kCursorLastRow; ++row) {
-      const int y = (entryCursor->row - 1) * kCellSize + row;
-      std::fill_n(state_->frameArgb.begin() + y * kScreenWidth + left, kCellSize, ink);
-    }
   }
   if (state_->surfacePresenter) {
     state_->surfacePresenter->show(state_->frameArgb, /*wholeWindow=*/false);

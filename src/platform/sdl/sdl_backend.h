@@ -7,18 +7,9 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_options.h"
 
 namespace grelvin {
-
-struct SdlOptions {
-  bool fullscreen = false;
-  // Window size as a whole multiple of 320x200 (or 320x240 with the 4:3 shape); nullopt picks
-  // the largest that fits the desktop, at most 4.
-  std::optional<int> scale;
-  // Square pixels instead of the 4:3 shape of the monitors of the time.
-  bool squarePixels = false;
-  bool mute = false;
-};
 
 // Thrown when no display can be opened.
 class DisplayUnavailable : public std::runtime_error {
@@ -37,7 +28,7 @@ class SdlBackend : public Backend {
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override;
-  void present(const Display& display, std::optional<TextCell> entryCursor) override;
+  void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;

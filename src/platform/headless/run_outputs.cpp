@@ -1,13 +1,13 @@
+#include "platform/headless/run_outputs.h"
+
 #include <png.h>
 
 #include <array>
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/codepage437.h"
-#include "platform/headless/headless_backend.h"
+#include "platform/headless/output_file.h"
 
 namespace grelvin {
 namespace {
@@ -18,6 +18,13 @@ struct PngErrorState {
   std::array<char, 256> message{};
 };
 
+void appendToString(png_structp png, png_bytep data, png_size_t length) {
+  auto* bytes = static_cast<std::string*>(png_get_io_ptr(png));
+  bytes->append(reinterpret_cast<const char*>(data), length);
+}
+
+void flushNothing(png_structp /*png*/) {}
+
 void onPngError(png_structp png, png_const_charp message) {
   auto* state = static_cast<PngErrorState*>(png_get_error_ptr(png));
   std::snprintf(state->message.data(), state->message.size(), "%s", message);
@@ -26,10 +33,10 @@ void onPngError(png_structp png, png_const_charp message) {
 
 void onPngWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
-// Writes 320x200 one-byte pixels as an 8-bit indexed PNG. Only plain data lives here, since a
-// libpng error comes back through setjmp.
-bool writeIndexedPng(std::FILE* file, const std::uint8_t* pixels, const png_color* palette,
-                     int paletteSize, PngErrorState* errorState) {
+// Encodes 320x200 one-byte pixels as an 8-bit indexed PNG into `bytes`. Only plain data and the
+// caller's string live here, since a libpng error comes back through setjmp.
+bool encodeIndexedPng(std::string* bytes, const std::uint8_t* pixels, const png_color* palette,
+                      int paletteSize, PngErrorState* errorState) {
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, errorState, onPngError, onPngWarning);
   if (png == nullptr) {
@@ -46,7 +53,7 @@ bool writeIndexedPng(std::FILE* file, const std::uint8_t* pixels, const png_colo
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
+  png_set_write_fn(png, bytes, appendToString, flushNothing);
   png_set_IHDR(png, info, kScreenWidth, kScreenHeight, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, palette, paletteSize);
@@ -61,28 +68,19 @@ bool writeIndexedPng(std::FILE* file, const std::uint8_t* pixels, const png_colo
 
 }  // namespace
 
-std::string writeScreenshotPng(const Display& display, const std::string& path) {
-  const Palette& palette = display.palette();
+std::string writeScreenshotPng(const Picture& picture, const std::string& path) {
   std::array<png_color, 256> colours{};
-  for (int i = 0; i < palette.size; ++i) {
-    const Rgb& rgb = palette.colours[static_cast<std::size_t>(i)];
-    colours[static_cast<std::size_t>(i)] = png_color{rgb.red, rgb.green, rgb.blue};
+  const int paletteSize = static_cast<int>(picture.palette.size());
+  for (std::size_t i = 0; i < picture.palette.size(); ++i) {
+    const Rgb& rgb = picture.palette[i];
+    colours[i] = png_color{rgb.red, rgb.green, rgb.blue};
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    return "cannot open " + path + " for writing: " + std::strerror(errno);
-  }
+  std::string bytes;
   PngErrorState errorState;
-  const bool written =
-      writeIndexedPng(file, display.pixels().data(), colours.data(), palette.size, &errorState);
-  const bool closed = std::fclose(file) == 0;
-  if (!written) {
+  if (!encodeIndexedPng(&bytes, picture.pixels.data(), colours.data(), paletteSize, &errorState)) {
     return "cannot write " + path + ": " + errorState.message.data();
   }
-  if (!closed) {
-    return "cannot write " + path + ": " + std::strerror(errno);
-  }
-  return {};
+  return writeFileAtomically(path, bytes);
 }
 
 std::string textDump(const Display& display) {
@@ -92,6 +90,10 @@ std::string textDump(const Display& display) {
     dump += '\n';
   }
   return dump;
+}
+
+std::string writeTextDump(const Display& display, const std::string& path) {
+  return writeFileAtomically(path, textDump(display));
 }
 
 }  // namespace grelvin

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <optional>
+
+namespace grelvin {
+
+// How the player's window opens; plain data, so the options can be read without SDL.
+struct SdlOptions {
+  bool fullscreen = false;
+  // Window size as a whole multiple of 320x200 (or 320x240 with the 4:3 shape); nullopt picks
+  // the largest that fits the desktop, at most 4.
+  std::optional<int> scale;
+  // Square pixels instead of the 4:3 shape of the monitors of the time.
+  bool squarePixels = false;
+  bool mute = false;
+};
+
+}  // namespace grelvin
