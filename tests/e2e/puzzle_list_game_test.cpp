@@ -53,7 +53,7 @@ class PuzzleListGame : public ::testing::Test {
                std::optional<double> untilSeconds = std::nullopt) {
     const std::string dump = (directory_ / "screen.txt").string();
     std::filesystem::remove(dump);
-    ProgramSpec program;
+    ProgramLaunch program;
     program.arguments = {GRELVIN_BINARY, "--headless", "--puzzles",   list,
                          "--keys",       keys,         "--text-dump", dump};
     if (untilSeconds) {
@@ -160,7 +160,7 @@ TEST_P(RefusedPuzzleList, EndsWithStatusTwoAndTheMessagesBeforeAnythingRuns) {
   const std::string dump = (directory_ / "screen.txt").string();
   for (const bool headless : {true, false}) {
     SCOPED_TRACE(headless ? "headless" : "window");
-    ProgramSpec program;
+    ProgramLaunch program;
     program.arguments = {GRELVIN_BINARY, "--puzzles", path};
     if (headless) {
       program.arguments.insert(program.arguments.end(), {"--headless", "--text-dump", dump});
