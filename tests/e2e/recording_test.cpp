@@ -35,10 +35,10 @@ class Recording : public ::testing::Test {
 
   static ProgramResult run(std::vector<std::string> arguments) {
     arguments.insert(arguments.begin(), {GRELVIN_BINARY, "--headless"});
-    ProgramSpec spec;
-    spec.arguments = std::move(arguments);
-    spec.timeoutSeconds = 120;
-    const ProgramResult result = runProgram(spec);
+    ProgramLaunch launch;
+    launch.arguments = std::move(arguments);
+    launch.timeoutSeconds = 120;
+    const ProgramResult result = runProgram(launch);
     EXPECT_FALSE(result.timedOut);
     return result;
   }
@@ -175,8 +175,8 @@ std::string contentsOf(const std::string& path) {
 TEST_F(Recording, AFailedWriteKeepsTheEarlierFile) {
   const std::string recording = path("kept.gif");
   std::ofstream(recording, std::ios::binary) << "the earlier recording";
-  ProgramSpec spec;
-  spec.arguments = {"sh",
+  ProgramLaunch launch;
+  launch.arguments = {"sh",
                     "-c",
                     "ulimit -f 4 && trap '' XFSZ && exec \"$@\"",
                     "sh",
@@ -186,8 +186,8 @@ TEST_F(Recording, AFailedWriteKeepsTheEarlierFile) {
                     "3",
                     "--record",
                     recording};
-  spec.timeoutSeconds = 60;
-  const ProgramResult result = runProgram(spec);
+  launch.timeoutSeconds = 60;
+  const ProgramResult result = runProgram(launch);
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.standardError, "grelvin: cannot write the recording: cannot write " + recording +
                                       ": " + std::strerror(EFBIG) + "\n");
