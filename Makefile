@@ -5,12 +5,12 @@
 JOBS ?= $(shell nproc)
 
 .DEFAULT_GOAL := help
-.PHONY: help deps run build test debug release release-clang asan bench measure-sdl fuzz \
+.PHONY: help deps run build test debug release release-clang asan bench measure-headless measure-sdl fuzz \
 	format format-check clean
 
 help: ## list the targets
 	@echo "make TARGET, where TARGET is one of:"
-	@awk -F ':.*## ' '/^[a-z][a-z-]*:.*## / { printf "  %-14s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
+	@awk -F ':.*## ' '/^[a-z][a-z-]*:.*## / { printf "  %-17s %s\n", $$1, $$2 }' $(MAKEFILE_LIST)
 
 deps: ## install the Debian packages the build needs, when they are missing
 	@scripts/install-deps.sh
@@ -48,6 +48,10 @@ asan: deps ## the tests under AddressSanitizer and UndefinedBehaviorSanitizer, i
 bench: deps ## the Google Benchmark suite, in build/bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target bench
+
+measure-headless: build ## time whole headless games as processes (CPU, peak memory); fails when a figure misses
+	@scripts/install-deps.sh python3 time
+	bench/measure_headless.py build/release/grelvin
 
 measure-sdl: deps ## measure the SDL build on an Xvfb of its own; fails when a figure misses
 	bench/measure_sdl.sh
