@@ -12,7 +12,7 @@ namespace {
 
 struct ParseCase {
   std::string script;
-  std::vector<ScriptedKey> keys;
+  KeyScript keys;
 };
 
 class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
