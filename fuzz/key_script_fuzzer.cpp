@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   grelvin::HeadlessOptions options;
   for (std::size_t index = 0; index < keys.size() && index < kMostKeysPlayed; ++index) {
-    options.keys.push_back(keys[index]);
+    options.keys.push_back(keys[index].key, keys[index].pauseSeconds);
   }
   options.untilSeconds = kRunSeconds;
   grelvin::HeadlessBackend backend(std::move(options));

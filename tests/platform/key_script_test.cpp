@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
         ParseCase{"a{pause 3}", {{"a", {}}, {"", 3.0}}},
         ParseCase{"a\nb\r\n", {{"a", {}}, {"b", {}}}},
-        ParseCase{"\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}}));
+        ParseCase{"\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}},
+        ParseCase{"{pause 86400}a", {{"a", 86400.0}}},
+        ParseCase{"{pause 43200}a{pause 43200}", {{"a", 43200.0}, {"", 43200.0}}}));
 
 struct ErrorCase {
   std::string script;
@@ -45,6 +47,7 @@ struct ErrorCase {
 class KeyScriptRefuses : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(KeyScriptRefuses, WithMessageNamingTheFault) {
+  SCOPED_TRACE(GetParam().message);
   try {
     parseKeyScript(GetParam().script);
     FAIL() << "accepted " << GetParam().script;
@@ -66,7 +69,20 @@ INSTANTIATE_TEST_SUITE_P(
                   "character '\xE2\x82\xAC' (U+20AC) has no code page 437 "
                   "form at position 2"},
         ErrorCase{"a\x01", "character (U+0001) has no code page 437 form at position 2"},
-        ErrorCase{"a\xFF", "invalid UTF-8 at position 2"}));
+        ErrorCase{"a\xFF", "invalid UTF-8 at position 2"},
+        ErrorCase{"a\xC2\x85", "character (U+0085) has no code page 437 form at position 2"},
+        ErrorCase{"\xE2\x80\xAE", "character (U+202E) has no code page 437 form at position 1"},
+        ErrorCase{"{\x1b[2J\xC2\x9B\xFF}", "unknown key name '{<U+001B>[2J<U+009B><0xFF>}'"},
+        ErrorCase{"{" + std::string(100000, 'x') + "}",
+                  "unknown key name '{" + std::string(32, 'x') + "...}' at position 1"},
+        ErrorCase{"{pause 86400.001}a",
+                  "pause '86400.001' is longer than a day (86400 seconds) at position 1"},
+        ErrorCase{"{pause 1" + std::string(400, '0') + "}a",
+                  "pause '1" + std::string(31, '0') + "...' is longer than a day"},
+        ErrorCase{"{pause 0." + std::string(400, '0') + "1}a", "bad pause '0.000"},
+        ErrorCase{"a{pause 50000}b{pause 50000}c",
+                  "the pauses add up to more than a day (86400 seconds) at position 16"},
+        ErrorCase{"{pause 86400}{pause 0.5}", "the pauses add up to more than a day"}));
 
 }  // namespace
 }  // namespace grelvin

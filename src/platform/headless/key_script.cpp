@@ -93,7 +93,7 @@ class KeyScriptParser {
     }
     if (pendingPauseSeconds_) {
       // A pause with no key after it holds back the end of the run.
-      keys_.push_back({"", pendingPauseSeconds_});
+      keys_.push_back("", pendingPauseSeconds_);
     }
     return std::move(keys_);
   }
@@ -103,16 +103,21 @@ class KeyScriptParser {
     throw KeyScriptError(what + " at position " + std::to_string(position_));
   }
 
+  // Moves past well-formed text, counting its characters.
   void skip(std::size_t bytes) {
-    for (std::string_view skipped = script_.substr(offset_, bytes); !skipped.empty();
-         skipped.remove_prefix(decodeUtf8(skipped).byteCount)) {
+    if (bytes == 1) {
       ++position_;
+    } else {
+      for (std::string_view skipped = script_.substr(offset_, bytes); !skipped.empty();
+           skipped.remove_prefix(decodeUtf8(skipped).byteCount)) {
+        ++position_;
+      }
     }
     offset_ += bytes;
   }
 
-  void type(std::string key, std::size_t scriptBytes) {
-    keys_.push_back({std::move(key), pendingPauseSeconds_});
+  void type(std::string_view key, std::size_t scriptBytes) {
+    keys_.push_back(key, pendingPauseSeconds_);
     pendingPauseSeconds_.reset();
     skip(scriptBytes);
   }
@@ -132,7 +137,8 @@ class KeyScriptParser {
       fail("character " + shown + "(" + codePointName(*next.character) +
            ") has no code page 437 form");
     }
-    type(std::string(1, static_cast<char>(*character)), next.byteCount);
+    const char byte = static_cast<char>(*character);
+    type(std::string_view(&byte, 1), next.byteCount);
   }
 
   void readBraces() {
@@ -199,7 +205,7 @@ class KeyScriptParser {
 KeyScript::KeyScript(std::initializer_list<ScriptedKey> keys) {
   reserve(keys.size());
   for (const ScriptedKey& key : keys) {
-    push_back(key);
+    push_back(key.key, key.pauseSeconds);
   }
 }
 
@@ -225,17 +231,17 @@ std::optional<double> KeyScript::pauseBefore(std::size_t index) const {
   return found->second;
 }
 
-void KeyScript::push_back(const ScriptedKey& key) {
-  const bool character = key.key.size() == 1 && key.key[0] != '\0';
-  const bool extended = keys::isExtended(key.key) && key.key[1] != '\0';
-  if (!character && !extended && !key.key.empty()) {
+void KeyScript::push_back(std::string_view key, std::optional<double> pauseSeconds) {
+  const bool character = key.size() == 1 && key[0] != '\0';
+  const bool extended = keys::isExtended(key) && key[1] != '\0';
+  if (!character && !extended && !key.empty()) {
     throw std::invalid_argument("not a key of a key script");
   }
-  if (key.pauseSeconds) {
-    pauses_.emplace_back(size(), *key.pauseSeconds);
+  if (pauseSeconds) {
+    pauses_.emplace_back(size(), *pauseSeconds);
   }
-  keyBytes_.push_back(extended || key.key.empty() ? '\0' : key.key[0]);
-  keyBytes_.push_back(extended ? key.key[1] : '\0');
+  keyBytes_.push_back(character ? key[0] : '\0');
+  keyBytes_.push_back(extended ? key[1] : '\0');
 }
 
 KeyScript parseKeyScript(std::string_view script) {

@@ -41,7 +41,7 @@ class KeyScript {
 
   // Adds a key: one character other than code 0, code 0 and a scan code, or empty for the pause
   // at the end. Throws std::invalid_argument for anything else.
-  void push_back(const ScriptedKey& key);
+  void push_back(std::string_view key, std::optional<double> pauseSeconds);
   void reserve(std::size_t keyCount) { keyBytes_.reserve(keyCount * kBytesPerKey); }
 
   friend bool operator==(const KeyScript&, const KeyScript&) = default;
