@@ -4,8 +4,10 @@
 #include <csignal>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
@@ -58,6 +60,27 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
   return {};
 }
 
+// The run's keys: the script of --keys, then the file's. nullopt, the message written, when there
+// is a fault in either.
+std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& options) {
+  std::string script = options.keys;
+  if (!options.keysFile.empty()) {
+    grelvin::KeyScriptFile file = grelvin::readKeyScriptFile(options.keysFile);
+    if (!file.error.empty()) {
+      std::cerr << "grelvin: " << file.error << '\n';
+      return std::nullopt;
+    }
+    file.script.insert(0, script);
+    script = std::move(file.script);
+  }
+  try {
+    return grelvin::parseKeyScript(script);
+  } catch (const grelvin::KeyScriptError& error) {
+    std::cerr << "grelvin: bad key script: " << error.what() << '\n';
+    return std::nullopt;
+  }
+}
+
 int runHeadless(const grelvin::ProgramOptions& options) {
   // Beyond a file size limit a write then fails with a message, instead of ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -65,25 +88,12 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
   }
-  grelvin::HeadlessOptions headless;
-  {
-    std::string script = options.keys;
-    if (!options.keysFile.empty()) {
-      grelvin::KeyScriptFile file = grelvin::readKeyScriptFile(options.keysFile);
-      if (!file.error.empty()) {
-        std::cerr << "grelvin: " << file.error << '\n';
-        return grelvin::kBadUsageStatus;
-      }
-      file.script.insert(0, script);
-      script = std::move(file.script);
-    }
-    try {
-      headless.keys = grelvin::parseKeyScript(script);
-    } catch (const grelvin::KeyScriptError& error) {
-      std::cerr << "grelvin: bad key script: " << error.what() << '\n';
-      return grelvin::kBadUsageStatus;
-    }
+  std::optional<grelvin::KeyScript> keys = readKeyScript(options);
+  if (!keys) {
+    return grelvin::kBadUsageStatus;
   }
+  grelvin::HeadlessOptions headless;
+  headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
 
