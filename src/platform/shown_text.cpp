@@ -66,10 +66,10 @@ std::string shownExcerpt(std::string_view text, std::size_t maxCharacters) {
     if (!next.character) {
       // Each byte of a bad sequence by itself, as a terminal would have met it.
       for (std::size_t k = 0; k < next.byteCount; ++k) {
-        shown += "<" + byteName(static_cast<std::uint8_t>(text[k])) + ">";
+        shown.append("<").append(byteName(static_cast<std::uint8_t>(text[k]))).append(">");
       }
     } else if (isNonPrinting(*next.character)) {
-      shown += "<" + codePointName(*next.character) + ">";
+      shown.append("<").append(codePointName(*next.character)).append(">");
     } else {
       shown += text.substr(0, next.byteCount);
     }

@@ -18,12 +18,15 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
-std::string quotedName(const std::string& path) {
-  return "'" + shownExcerpt(path, kFileNameCharacters) + "'";
+// "<start> '<path>'<end>", the path quoted as a message may show it.
+std::string aboutFile(std::string_view start, const std::string& path, std::string_view end) {
+  std::string message(start);
+  message.append(" '").append(shownExcerpt(path, kFileNameCharacters)).append("'").append(end);
+  return message;
 }
 
 KeyScriptFile failure(const std::string& path) {
-  return {"", "cannot read the key script file " + quotedName(path) + ": " + std::strerror(errno)};
+  return {"", aboutFile("cannot read the key script file", path, ": ") + std::strerror(errno)};
 }
 
 // Closes the file however the reading ends.
@@ -69,7 +72,7 @@ KeyScriptFile readKeyScriptFile(const std::string& path) {
       break;
     }
     if (bytes.size() + static_cast<std::size_t>(got) > kMostKeyScriptFileBytes) {
-      return {"", "the key script file " + quotedName(path) + " holds more than " +
+      return {"", aboutFile("the key script file", path, " holds more than ") +
                       std::to_string(kMostKeyScriptFileBytes / (1024 * 1024)) + " MiB"};
     }
     bytes.append(chunk.data(), static_cast<std::size_t>(got));
