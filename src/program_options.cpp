@@ -174,7 +174,7 @@ CommandLine readCommandLine(int argc, char** argv) {
   };
   headlessOnly(scripted->add_option("--keys", options.keys,
                                     "Key script: text, {Enter}, {Up}, {pause S}... (pauses " +
-                                        shortest(kLongestScriptSeconds) + " s in all at most)"),
+                                        shortest(kLongestScriptSeconds) + " s at most in all)"),
                "SCRIPT");
   headlessOnly(
       scripted
