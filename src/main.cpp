@@ -1,17 +1,22 @@
 // The program entry: reads the options, picks the backend, then runs the game.
 
-#include <fstream>
+#include <array>
+#include <csignal>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script_file.h"
+#include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "platform/shown_text.h"
 #include "program_options.h"
 
 #if GRELVIN_WITH_SDL
@@ -32,31 +37,64 @@ int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuz
   }
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+// Two of the files a run reads and writes that are one file: the script would be overwritten,
+// or one output by the other. "" when they are all apart.
+std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
+  struct NamedFile {
+    std::string_view option;
+    const std::string& path;
+  };
+  const std::array<NamedFile, 4> files{{{"--keys-file", options.keysFile},
+                                        {"--screenshot", options.screenshotPath},
+                                        {"--text-dump", options.textDumpPath},
+                                        {"--record", options.recordPath}}};
+  for (std::size_t first = 0; first < files.size(); ++first) {
+    for (std::size_t second = first + 1; second < files.size(); ++second) {
+      if (!files[first].path.empty() && !files[second].path.empty() &&
+          grelvin::nameTheSameFile(files[first].path, files[second].path)) {
+        return std::string(files[first].option) + " and " + std::string(files[second].option) +
+               " name the same file '" +
+               grelvin::shownExcerpt(files[second].path, grelvin::kFileNameCharacters) + "'";
+      }
+    }
+  }
+  return {};
+}
+
+// The run's keys: the script of --keys, then the file's. nullopt, the message written, when there
+// is a fault in either.
+std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& options) {
+  std::string script = options.keys;
+  if (!options.keysFile.empty()) {
+    grelvin::KeyScriptFile file = grelvin::readKeyScriptFile(options.keysFile);
+    if (!file.error.empty()) {
+      std::cerr << "grelvin: " << file.error << '\n';
+      return std::nullopt;
+    }
+    file.script.insert(0, script);
+    script = std::move(file.script);
+  }
+  try {
+    return grelvin::parseKeyScript(script);
+  } catch (const grelvin::KeyScriptError& error) {
+    std::cerr << "grelvin: bad key script: " << error.what() << '\n';
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  std::string script = options.keys;
-  if (!options.keysFile.empty()) {
-    const auto fileScript = readFile(options.keysFile);
-    if (!fileScript) {
-      std::cerr << "grelvin: cannot read the key script file '" << options.keysFile << "'\n";
-      return grelvin::kBadUsageStatus;
-    }
-    script += *fileScript;
-  }
-  grelvin::HeadlessOptions headless;
-  try {
-    headless.keys = grelvin::parseKeyScript(script);
-  } catch (const grelvin::KeyScriptError& error) {
-    std::cerr << "grelvin: bad key script: " << error.what() << '\n';
+  // Beyond a file size limit a write then fails with a message, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
+    std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
   }
+  std::optional<grelvin::KeyScript> keys = readKeyScript(options);
+  if (!keys) {
+    return grelvin::kBadUsageStatus;
+  }
+  grelvin::HeadlessOptions headless;
+  headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
 

@@ -29,7 +29,7 @@ std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
   if (nextKey_ >= options_.keys.size() || !previousKeyRead_) {
     return std::nullopt;
   }
-  const std::optional<double>& pause = options_.keys[nextKey_].pauseSeconds;
+  const std::optional<double> pause = options_.keys.pauseBefore(nextKey_);
   if (!pause) {
     return std::nullopt;
   }
@@ -37,10 +37,10 @@ std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
 }
 
 void HeadlessBackend::pressNextKey() {
-  const ScriptedKey& scripted = options_.keys[nextKey_++];
+  ScriptedKey scripted = options_.keys[nextKey_++];
   // An empty key is the pause at the end of the script: nothing to press.
   if (!scripted.key.empty()) {
-    pressedPending_.push_back(scripted.key);
+    pressedPending_.push_back(std::move(scripted.key));
     previousKeyRead_ = false;
   }
 }
@@ -59,7 +59,7 @@ void HeadlessBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::stri
       if (!options_.untilSeconds) {
         endRun();
       }
-    } else if (!options_.keys[nextKey_].pauseSeconds) {
+    } else if (!options_.keys.pauseBefore(nextKey_)) {
       pressNextKey();
     }
   }

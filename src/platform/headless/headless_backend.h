@@ -14,7 +14,7 @@
 namespace grelvin {
 
 struct HeadlessOptions {
-  std::vector<ScriptedKey> keys;
+  KeyScript keys;
   // The run ends when the virtual clock reaches this; without it, it ends when the game reads
   // the keyboard and no key is left to come.
   std::optional<double> untilSeconds;
