@@ -3,7 +3,8 @@
 
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build debug asan format format-check deps clean bench measure-sdl fuzz
+.PHONY: run test build debug asan format format-check deps clean bench measure-sdl fuzz web serve \
+	web-deps measure-web
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +43,23 @@ format:
 
 format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The web page: `make web` builds the static site in build/web/site/, `make serve` serves it on
+# 127.0.0.1 (PORT, default 8000) and prints the address.
+PORT ?= 8000
+
+web-deps:
+	@scripts/install-deps.sh --web
+
+web: web-deps
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+serve: web
+	node tests/web/static_server.mjs build/web/site $(PORT)
+
+measure-web: web
+	node bench/measure_web.mjs
 
 clean:
 	rm -rf build

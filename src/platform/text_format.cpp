@@ -144,7 +144,7 @@ std::string portableShortestForm(float value) {
     return std::signbit(value) ? "-nan" : "nan";
   }
   if (std::signbit(value)) {
-    return "-" + portableShortestForm(-value);
+    return std::string("-").append(portableShortestForm(-value));
   }
   if (std::isinf(value)) {
     return "inf";
@@ -172,15 +172,15 @@ std::string portableShortestForm(float value) {
 
   std::string fixed;
   if (exponent < 0) {
-    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
+    fixed.assign("0.").append(static_cast<std::size_t>(-exponent - 1), '0').append(digits);
   } else if (digitCount <= exponent + 1) {
     // A whole number in fixed form is written with all its exact digits.
     char whole[48];
     std::snprintf(whole, sizeof whole, "%.0f", static_cast<double>(value));
     fixed = whole;
   } else {
-    fixed = digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
-            digits.substr(static_cast<std::size_t>(exponent + 1));
+    const auto pointAt = static_cast<std::size_t>(exponent + 1);
+    fixed.assign(digits, 0, pointAt).append(".").append(digits, pointAt);
   }
   std::string scientific = scientificText(digits, exponent);
   return fixed.size() <= scientific.size() ? fixed : scientific;
