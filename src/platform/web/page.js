@@ -183,23 +183,28 @@
     wakeUp();
   }
 
-  function pushKey(key) {
-    if (!running || waitingKeys.length >= kMostKeysWaiting) {
-      return;
+  function queueKey(key) {
+    if (running && waitingKeys.length < kMostKeysWaiting) {
+      waitingKeys.push(key);
     }
-    waitingKeys.push(key);
+  }
+
+  function pushKey(key) {
+    queueKey(key);
     wake();
   }
 
-  // Typed, pasted or composed text, one key a character; a line feed is Enter.
+  // Typed, pasted or composed text, one key a character; a line feed is Enter. The keys arrive
+  // together, as a burst of typing would while the game is busy: its buffer keeps 15 of them.
   function pushText(text) {
     for (const character of text) {
       if (character === '\n') {
-        pushKey(13);
+        queueKey(13);
       } else if (character !== '\r') {
-        pushKey(character.codePointAt(0));
+        queueKey(character.codePointAt(0));
       }
     }
+    wake();
   }
 
   function keyOf(event) {
@@ -274,6 +279,7 @@
   const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
   if (touchScreen) {
     touchKeys.hidden = false;
+    touchKeys.appendChild(fullScreenButton);
     layOut();
   }
   for (const button of touchKeys.querySelectorAll('button')) {
@@ -284,8 +290,9 @@
       pushKey(kTouchKeys[button.dataset.key]);
     });
   }
-  // A tap on the picture brings up the on-screen keyboard.
-  screen.addEventListener('pointerup', () => {
+  // A tap on the picture brings up the on-screen keyboard (on click: the tap's mousedown would
+  // take the focus away again).
+  screen.addEventListener('click', () => {
     startAudio();
     if (touchScreen && running) {
       typing.focus({preventScroll: true});
