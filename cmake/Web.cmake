@@ -27,7 +27,7 @@ if(NOT EMSCRIPTEN)
   endif()
   # The site is built by its own preset, beside this build.
   add_test(NAME web_site_build
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs CMAKE_BUILD_PARALLEL_LEVEL=8
             sh -c "cmake --preset web >/dev/null && cmake --build --preset web"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
   set_tests_properties(web_site_build PROPERTIES FIXTURES_SETUP grelvin_web_site TIMEOUT 900)

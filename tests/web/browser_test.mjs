@@ -363,7 +363,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  test('a one-player win, going on while the tab is hidden, then play again no', async () => {
+  test('a one-player win, going on after the tab was frozen, then play again no', async () => {
     const page = await openPage();
     await page.goto(site.url);
     let script = await playKeys(page, '', '{Space}');
@@ -373,14 +373,16 @@ describe('the game in Chromium', {concurrency: true}, () => {
     const guesses = winningGuesses(answer);
     const lastGuess = guesses.slice(0, -'{Enter}'.length);
     script = await guessUntilPrompt(page, script, lastGuess, {clockSeconds});
-    // The last Enter starts the win sequence; another tab comes to the front meanwhile.
+    // The last Enter starts the win sequence. Meanwhile the tab is frozen for 1.5 s, as a
+    // browser may do with a hidden tab (its timers stop), then shown again: the sequence goes on
+    // where it was and ends as in the headless run.
     await page.keyboard.press('Enter');
     script += '{Enter}';
-    const otherTab = await page.context().newPage();
-    await otherTab.bringToFront();
-    await otherTab.waitForTimeout(1500);
-    await page.bringToFront();
-    await otherTab.close();
+    const devTools = await page.context().newCDPSession(page);
+    await devTools.send('Page.enable');
+    await devTools.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await new Promise((resolveTimer) => setTimeout(resolveTimer, 1500));
+    await devTools.send('Page.setWebLifecycleState', {state: 'active'});
     await expectAsHeadless(page, script, {clockSeconds});
     script = await playKeys(page, script, 'no', {clockSeconds});
     await page.keyboard.press('Enter');

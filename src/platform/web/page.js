@@ -312,25 +312,28 @@
   document.addEventListener('fullscreenchange', layOut);
 
   // ---- Sound ------------------------------------------------------------------------------
-  // Browsers start sound only after a gesture of the player: the first key, click or tap makes
-  // the audio context. Tones before that are silent, and the game keeps their time all the same.
+  // Browsers start sound only after a gesture of the player. The audio context is made at once
+  // (making it takes tens of milliseconds, too long for a key press) and waits; the first key,
+  // click or tap resumes it. Tones before that are silent, and the game keeps their time.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   let audio = null;
+  let audioResumed = false;
+  try {
+    audio = AudioContextClass ? new AudioContextClass() : null;
+  } catch (error) {
+    audio = null;
+  }
 
   function startAudio() {
-    if (audio === null && (window.AudioContext || window.webkitAudioContext)) {
-      try {
-        audio = new (window.AudioContext || window.webkitAudioContext)();
-      } catch (error) {
-        audio = undefined;
-      }
-    }
-    if (audio && audio.state === 'suspended') {
+    if (audio && !audioResumed) {
+      audioResumed = true;
       audio.resume().catch(() => {});
     }
   }
 
   function tone(frequencyHertz, durationSeconds) {
-    if (!audio || audio.state !== 'running' || !(frequencyHertz > 0) ||
+    // A tone asked for while the context resumes plays as soon as it runs.
+    if (!audio || !audioResumed || audio.state === 'closed' || !(frequencyHertz > 0) ||
         frequencyHertz >= kInaudibleHertz || !(durationSeconds > 0)) {
       return;
     }
