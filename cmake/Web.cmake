@@ -133,10 +133,12 @@ add_custom_target(grelvin_site ALL DEPENDS grelvin_web ${GRELVIN_PAGE_OUTPUTS} $
 
 # The browser test: the site in Debian's Chromium, compared with the headless program.
 find_program(GRELVIN_CHROMIUM chromium)
-if(GRELVIN_CHROMIUM AND EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
+find_program(GRELVIN_NODE NAMES node nodejs)
+if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
+   EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
   enable_testing()
   add_test(NAME web_browser
-    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(web_browser PROPERTIES TIMEOUT 600)
