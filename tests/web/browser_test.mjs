@@ -206,7 +206,10 @@ async function expectAsHeadless(page, script, {clockSeconds = 43200} = {}) {
   }
   assert.equal(differences, 0, `${where}: ${differences} pixels differ, first ${
     JSON.stringify(first)}\n${expected.text}`);
-  if (process.env.GRELVIN_TEST_TIMES) console.log(`${Date.now() - startedMs} ms at ${script.slice(-20)}`);
+  // GRELVIN_TEST_TIMES=1 shows how long each comparison took, waiting included.
+  if (process.env.GRELVIN_TEST_TIMES) {
+    console.log(`${Date.now() - startedMs} ms after '${script}'`);
+  }
   return expected;
 }
 
