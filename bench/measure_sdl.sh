@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Measures the SDL build of Grel Vin as a player runs it, on a virtual X display of its own
-# (Xvfb), and prints a Markdown table: figure, measured, target.
+# (Xvfb), and prints a Markdown table: figure, measured, target. Exits with status 3, naming
+# each one, when a figure misses its target (status 1 when the measuring itself fails).
 #
 #   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--scale N]
 #
-# --build-dir  a configured build tree to use (default: build/release, configured here with the
-#              release preset and the benchmarks on)
+# --build-dir  a configured build tree to use (default: build/bench, configured here with the
+#              bench preset)
 # --seconds    how long each CPU sample runs (default 10)
 # --scale      window scale passed to the game (default: the game's own choice for the display)
 #
@@ -16,7 +17,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir="$root/build/release"
+build_dir="$root/build/bench"
 custom_build_dir=no
 sample_seconds=10
 scale_args=()
@@ -26,7 +27,7 @@ while [ $# -gt 0 ]; do
     --build-dir) build_dir=$(realpath "$2"); custom_build_dir=yes; shift 2 ;;
     --seconds) sample_seconds=$2; shift 2 ;;
     --scale) scale_args=(--scale "$2"); shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure_sdl.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -36,7 +37,7 @@ log() { echo "measure_sdl: $*" >&2; }
 "$root/scripts/install-deps.sh" xvfb xdotool x11-apps
 
 if [ "$custom_build_dir" = no ]; then
-  (cd "$root" && cmake --preset release -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null)
+  (cd "$root" && cmake --preset bench >/dev/null)
 else
   cmake -S "$root" -B "$build_dir" -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null
 fi
@@ -205,3 +206,26 @@ echo "| key event to the frame that shows it (${echo_count:-0} keys in a line en
 echo "| time to present one frame (line entry) | mean $(fmt "${present_mean:-0}" 2) ms | |"
 echo "| start-up to the first menu frame (5 starts) | median $(fmt "$startup_median" 0) ms, worst $(fmt "$startup_max" 0) ms | |"
 echo "| peak resident memory (menu, title, a round) | $(awk -v k="$peak_rss_kib" 'BEGIN { printf "%.1f", k / 1024 }') MiB | |"
+
+# The figures that missed their targets, each named; any of them fails the run.
+misses=()
+check_below() {
+  if [ -n "$(over "$2" "$3")" ]; then
+    misses+=("$1: $(fmt "$2" 2) $4, target below $3 $4")
+  fi
+}
+check_below "CPU while the title screen waits for a key" "$title_cpu" 1 "% of one core"
+check_below "CPU while the menu pulses" "$menu_cpu" 3 "% of one core"
+check_below "CPU during sleepSeconds(1)" "$sleep_cpu" 1 "% of one core"
+check_below "sleepSeconds(1), worst error" "$sleep_max" 2 ms
+check_below "key event to the frame that shows it, worst" "${echo_max:-99}" "$frame_ms" ms
+if [ "${echo_count:-0}" -ne "$key_count" ]; then
+  misses+=("keys that reached the line entry: ${echo_count:-0}, target all $key_count")
+fi
+echo
+if [ ${#misses[@]} -ne 0 ]; then
+  echo "measure_sdl: FAILED: ${#misses[@]} figure(s) missed the target:" >&2
+  printf '  %s\n' "${misses[@]}" >&2
+  exit 3
+fi
+log "every figure met its target"

@@ -56,7 +56,8 @@ add_library(grelvin_platform STATIC
   src/platform/palette.cpp
   src/platform/random.cpp
   src/platform/services.cpp
-  src/platform/text_format.cpp)
+  src/platform/text_format.cpp
+  src/platform/utf8.cpp)
 target_include_directories(grelvin_platform PUBLIC src)
 target_link_libraries(grelvin_platform PUBLIC grelvin_warnings)
 
@@ -66,6 +67,8 @@ add_library(grelvin_game STATIC
   src/game/puzzle_state.cpp
   src/game/round.cpp
   src/puzzles/catalogue.cpp
+  src/puzzles/puzzle_list.cpp
+  src/puzzles/puzzle_list_file.cpp
   src/puzzles/two_player_entry.cpp
   src/screens/credits.cpp
   src/screens/main_menu.cpp
@@ -73,6 +76,20 @@ add_library(grelvin_game STATIC
   src/screens/play_again.cpp
   src/screens/title_screen.cpp)
 target_link_libraries(grelvin_game PUBLIC grelvin_platform)
+
+# CMakeLists.txt lists the same sources for the native build; a source added there and not here
+# stops the configuration with a message rather than the link with a missing symbol.
+file(READ "${PROJECT_SOURCE_DIR}/CMakeLists.txt" native_lists)
+foreach(library grelvin_platform grelvin_game)
+  string(REGEX MATCH "add_library\\(${library} STATIC([^)]*)\\)" native_block "${native_lists}")
+  string(REGEX REPLACE "[ \t\r\n]+" ";" native_sources "${CMAKE_MATCH_1}")
+  list(REMOVE_ITEM native_sources "")
+  get_target_property(web_sources ${library} SOURCES)
+  if(NOT native_sources STREQUAL web_sources)
+    message(FATAL_ERROR "cmake/Web.cmake lists other sources for ${library} than CMakeLists.txt:\n"
+                        "  CMakeLists.txt: ${native_sources}\n  cmake/Web.cmake: ${web_sources}")
+  endif()
+endforeach()
 
 set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 

@@ -23,10 +23,10 @@ namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 
-int runGame(grelvin::Services& services) {
+int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state);
+    grelvin::runGameFlow(services, state, onePlayerPuzzles);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
@@ -61,8 +61,11 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.clockSeconds = options.clockSeconds;
 
   grelvin::HeadlessBackend backend(std::move(headless));
+  if (!options.recordPath.empty()) {
+    backend.startRecording(options.recordScale);
+  }
   grelvin::Services services(backend);
-  const int status = runGame(services);
+  const int status = runGame(services, options.onePlayerPuzzles);
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -76,6 +79,13 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     const std::string error = grelvin::writeTextDump(services.display(), options.textDumpPath);
     if (!error.empty()) {
       std::cerr << "grelvin: cannot write the text dump: " << error << '\n';
+      return kOutputFailedStatus;
+    }
+  }
+  if (!options.recordPath.empty()) {
+    const std::string error = grelvin::writeRecording(*backend.recorder(), options.recordPath);
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the recording: " << error << '\n';
       return kOutputFailedStatus;
     }
   }
@@ -96,7 +106,7 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services);
+  return runGame(services, options.onePlayerPuzzles);
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -164,7 +164,10 @@ TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
-                         ::testing::Values(ScreenMode::Vga256, ScreenMode::Cga4));
+                         ::testing::Values(ScreenMode::Vga256, ScreenMode::Cga4),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) {
+                           return info.param == ScreenMode::Vga256 ? "Vga256" : "Cga4";
+                         });
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
   const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";

@@ -11,6 +11,7 @@ namespace grelvin {
 namespace {
 
 struct ParseCase {
+  const char* name;
   std::string script;
   std::vector<ScriptedKey> keys;
 };
@@ -24,20 +25,28 @@ TEST_P(KeyScriptParses, IntoKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptParses,
     ::testing::Values(
-        ParseCase{"", {}}, ParseCase{"ab1", {{"a", {}}, {"b", {}}, {"1", {}}}},
-        ParseCase{"{Enter}{Space}{Esc}{Backspace}{Tab}",
+        ParseCase{"Empty", "", {}},
+        ParseCase{"Characters", "ab1", {{"a", {}}, {"b", {}}, {"1", {}}}},
+        ParseCase{"NamedKeys",
+                  "{Enter}{Space}{Esc}{Backspace}{Tab}",
                   {{"\r", {}}, {" ", {}}, {"\x1b", {}}, {"\b", {}}, {"\t", {}}}},
-        ParseCase{"{Up}{Down}{Left}{Right}",
+        ParseCase{"ArrowKeys",
+                  "{Up}{Down}{Left}{Right}",
                   {{keys::kUp, {}}, {keys::kDown, {}}, {keys::kLeft, {}}, {keys::kRight, {}}}},
-        ParseCase{"{enter}{UP}{ Down }", {{"\r", {}}, {keys::kUp, {}}, {keys::kDown, {}}}},
-        ParseCase{"{{x}", {{"{", {}}, {"x", {}}, {"}", {}}}}, ParseCase{"{pause 2}a", {{"a", 2.0}}},
-        ParseCase{"a{pause 0.25}{Pause 1.5}b", {{"a", {}}, {"b", 1.75}}},
-        ParseCase{"{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
-        ParseCase{"a{pause 3}", {{"a", {}}, {"", 3.0}}},
-        ParseCase{"a\nb\r\n", {{"a", {}}, {"b", {}}}},
-        ParseCase{"\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}}));
+        ParseCase{"NamesInAnyCaseAndBlanks",
+                  "{enter}{UP}{ Down }",
+                  {{"\r", {}}, {keys::kUp, {}}, {keys::kDown, {}}}},
+        ParseCase{"DoubledBrace", "{{x}", {{"{", {}}, {"x", {}}, {"}", {}}}},
+        ParseCase{"Pause", "{pause 2}a", {{"a", 2.0}}},
+        ParseCase{"PausesAddUp", "a{pause 0.25}{Pause 1.5}b", {{"a", {}}, {"b", 1.75}}},
+        ParseCase{"ZeroAndFractionPauses", "{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
+        ParseCase{"TrailingPause", "a{pause 3}", {{"a", {}}, {"", 3.0}}},
+        ParseCase{"LineEndsIgnored", "a\nb\r\n", {{"a", {}}, {"b", {}}}},
+        ParseCase{"Utf8ToCodePage437", "\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
+  const char* name;
   std::string script;
   std::string message;
 };
@@ -55,18 +64,23 @@ TEST_P(KeyScriptRefuses, WithMessageNamingTheFault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptRefuses,
-    ::testing::Values(
-        ErrorCase{"ab{Foo}", "unknown key name '{Foo}' at position 3"},
-        ErrorCase{"{}", "unknown key name '{}' at position 1"},
-        ErrorCase{"x{Enter", "unclosed '{' at position 2"},
-        ErrorCase{"{pause}", "'{pause}' needs a number of seconds at position 1"},
-        ErrorCase{"{pause -1}a", "bad pause '-1'"}, ErrorCase{"{pause 1s}a", "bad pause '1s'"},
-        ErrorCase{"{pause 1e3}a", "bad pause '1e3'"}, ErrorCase{"{pause inf}", "bad pause 'inf'"},
-        ErrorCase{"\xC3\xA9\xE2\x82\xAC",
-                  "character '\xE2\x82\xAC' (U+20AC) has no code page 437 "
-                  "form at position 2"},
-        ErrorCase{"a\x01", "character (U+0001) has no code page 437 form at position 2"},
-        ErrorCase{"a\xFF", "invalid UTF-8 at position 2"}));
+    ::testing::Values(ErrorCase{"UnknownKeyName", "ab{Foo}",
+                                "unknown key name '{Foo}' at position 3"},
+                      ErrorCase{"EmptyKeyName", "{}", "unknown key name '{}' at position 1"},
+                      ErrorCase{"UnclosedBrace", "x{Enter", "unclosed '{' at position 2"},
+                      ErrorCase{"PauseWithoutSeconds", "{pause}",
+                                "'{pause}' needs a number of seconds at position 1"},
+                      ErrorCase{"NegativePause", "{pause -1}a", "bad pause '-1'"},
+                      ErrorCase{"PauseWithUnit", "{pause 1s}a", "bad pause '1s'"},
+                      ErrorCase{"PauseWithExponent", "{pause 1e3}a", "bad pause '1e3'"},
+                      ErrorCase{"InfinitePause", "{pause inf}", "bad pause 'inf'"},
+                      ErrorCase{"NoCodePage437Form", "\xC3\xA9\xE2\x82\xAC",
+                                "character '\xE2\x82\xAC' (U+20AC) has no code page 437 "
+                                "form at position 2"},
+                      ErrorCase{"ControlCharacter", "a\x01",
+                                "character (U+0001) has no code page 437 form at position 2"},
+                      ErrorCase{"InvalidUtf8", "a\xFF", "invalid UTF-8 at position 2"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace grelvin

@@ -17,6 +17,7 @@ namespace grelvin {
 namespace {
 
 struct NumberFormCase {
+  const char* name;
   float value;
   const char* printed;
 };
@@ -27,13 +28,21 @@ TEST_P(FormatNumberTest, SignShortestFormAndOneSpace) {
   EXPECT_EQ(formatNumber(GetParam().value), GetParam().printed);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, FormatNumberTest,
-    testing::Values(NumberFormCase{7, " 7 "}, NumberFormCase{-3, "-3 "}, NumberFormCase{0, " 0 "},
-                    NumberFormCase{-0.0F, " 0 "}, NumberFormCase{0.5F, " .5 "},
-                    NumberFormCase{-0.25F, "-.25 "}, NumberFormCase{10, " 10 "},
-                    NumberFormCase{7.5F, " 7.5 "}, NumberFormCase{0.1F, " .1 "},
-                    NumberFormCase{123456, " 123456 "}, NumberFormCase{1.5e10F, " 1.5E+10 "}));
+INSTANTIATE_TEST_SUITE_P(Forms, FormatNumberTest,
+                         testing::Values(NumberFormCase{"Digit", 7, " 7 "},
+                                         NumberFormCase{"Negative", -3, "-3 "},
+                                         NumberFormCase{"Zero", 0, " 0 "},
+                                         NumberFormCase{"MinusZero", -0.0F, " 0 "},
+                                         NumberFormCase{"Half", 0.5F, " .5 "},
+                                         NumberFormCase{"NegativeFraction", -0.25F, "-.25 "},
+                                         NumberFormCase{"TwoDigits", 10, " 10 "},
+                                         NumberFormCase{"WholeAndFraction", 7.5F, " 7.5 "},
+                                         NumberFormCase{"Tenth", 0.1F, " .1 "},
+                                         NumberFormCase{"SixDigits", 123456, " 123456 "},
+                                         NumberFormCase{"Exponent", 1.5e10F, " 1.5E+10 "}),
+                         [](const testing::TestParamInfo<NumberFormCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // --- The portable shortest form --------------------------------------------------------------
 // The web build has no floating-point to_chars and writes numbers with portableShortestForm; it

@@ -9,9 +9,16 @@ namespace grelvin {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
+void HeadlessBackend::startRecording(GifScale scale) {
+  recorder_ = std::make_unique<GifRecorder>(scale);
+}
+
 void HeadlessBackend::present(const Frame& frame) {
   ++presentCount_;
   lastFrame_.update(frame);
+  if (recorder_) {
+    recorder_->addPicture(frame.pixels, frame.palette, nowSeconds_);
+  }
 }
 
 void HeadlessBackend::endRun() {

@@ -8,6 +8,7 @@
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace grelvin {
 namespace {
@@ -61,36 +62,6 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-bool isContinuationByte(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
-std::size_t utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) {
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    return 2;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    return 3;
-  }
-  if ((lead & 0xF8) == 0xF0) {
-    return 4;
-  }
-  return 0;
-}
-
-std::uint32_t decodeUtf8(std::string_view sequence) {
-  static constexpr std::array<unsigned char, 5> kLeadMasks{0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::uint32_t codePoint = static_cast<unsigned char>(sequence[0]) & kLeadMasks[sequence.size()];
-  for (std::size_t i = 1; i < sequence.size(); ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-  }
-  return codePoint;
-}
-
 std::string codePointName(std::uint32_t codePoint) {
   std::array<char, 16> buffer{};
   std::snprintf(buffer.data(), buffer.size(), "U+%04X", static_cast<unsigned>(codePoint));
@@ -140,10 +111,9 @@ class KeyScriptParser {
   }
 
   void skip(std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) {
-      if (!isContinuationByte(static_cast<unsigned char>(script_[offset_ + i]))) {
-        ++position_;
-      }
+    for (std::string_view skipped = script_.substr(offset_, bytes); !skipped.empty();
+         skipped.remove_prefix(decodeUtf8(skipped).byteCount)) {
+      ++position_;
     }
     offset_ += bytes;
   }
@@ -155,29 +125,21 @@ class KeyScriptParser {
   }
 
   void readLiteral() {
-    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(script_[offset_]));
-    if (length == 0 || offset_ + length > script_.size()) {
+    const Utf8Character next = decodeUtf8(script_.substr(offset_));
+    if (!next.character) {
       fail("invalid UTF-8");
     }
-    const std::string_view sequence = script_.substr(offset_, length);
-    for (std::size_t i = 1; i < length; ++i) {
-      if (!isContinuationByte(static_cast<unsigned char>(sequence[i]))) {
-        fail("invalid UTF-8");
-      }
-    }
-    std::optional<std::string> character = cp437FromUtf8(sequence);
+    const std::optional<std::uint8_t> character = cp437FromUnicode(*next.character);
     if (!character) {
-      fail("invalid UTF-8");
-    }
-    if (character->size() != 1) {
-      const std::uint32_t codePoint = decodeUtf8(sequence);
+      const std::string_view sequence = script_.substr(offset_, next.byteCount);
       std::string shown;
-      if (codePoint >= 0x20 && codePoint != 0x7F) {
+      if (*next.character >= 0x20 && *next.character != 0x7F) {
         shown.append("'").append(sequence).append("' ");
       }
-      fail("character " + shown + "(" + codePointName(codePoint) + ") has no code page 437 form");
+      fail("character " + shown + "(" + codePointName(*next.character) +
+           ") has no code page 437 form");
     }
-    type(std::move(*character), length);
+    type(std::string(1, static_cast<char>(*character)), next.byteCount);
   }
 
   void readBraces() {
