@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 
 .DEFAULT_GOAL := help
 .PHONY: help deps run build test debug release release-clang asan bench measure-headless measure-sdl fuzz \
-	format format-check clean
+	format format-check clean web-deps web serve measure-web
 
 help: ## list the targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -64,6 +64,22 @@ format: ## clang-format every C++ file in place
 
 format-check: ## fail when a C++ file is not clang-format clean
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The web page. PORT is where `make serve` listens on 127.0.0.1 (default 8000).
+PORT ?= 8000
+
+web-deps: ## install what the web page needs: Emscripten, Chromium, Node.js, playwright-core
+	@scripts/install-deps.sh --web
+
+web: web-deps ## build the web page's static site in build/web/site
+	NODE_PATH=/usr/share/nodejs cmake --preset web
+	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+serve: web ## serve the web page on 127.0.0.1 (PORT=8000) and print its address
+	node tests/web/static_server.mjs build/web/site $(PORT)
+
+measure-web: web ## measure the web page in headless Chromium: size, start-up, CPU, key to canvas
+	node bench/measure_web.mjs
 
 clean: ## remove every build folder
 	rm -rf build
