@@ -81,7 +81,7 @@ BENCHMARK(BM_RoundTurnRedraw);
 // One whole turn of the real round: redraw, read "z" and Enter, the miss message and its
 // one-second wait, then the next turn's redraw up to the prompt, where the keys run out.
 void BM_PlayRoundTurn(benchmark::State& bench) {
-  const std::vector<ScriptedKey> keys = parseKeyScript("z{Enter}");
+  const KeyScript keys = parseKeyScript("z{Enter}");
   const PuzzleState start = coffeeMidRound();
   for (auto _ : bench) {
     HeadlessBackend backend(HeadlessOptions{keys, std::nullopt, 43200.0});

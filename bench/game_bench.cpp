@@ -44,7 +44,7 @@ bool everyPositionShown(const PuzzleState& state) {
 }
 
 void runWholeGame(benchmark::State& bench, const std::string& script, Ending expected) {
-  const std::vector<ScriptedKey> keys = parseKeyScript(script);
+  const KeyScript keys = parseKeyScript(script);
   double virtualSeconds = 0;
   double presents = 0;
   for (auto _ : bench) {

@@ -1,13 +1,13 @@
 #!/usr/bin/env bash
 # Measures the SDL build of Grel Vin as a player runs it, on virtual X displays of its own (Xvfb),
 # and prints a Markdown table: each figure's min, median and max over several runs, and its goal.
-# Exits with status 1 when a median misses its goal (the misses are named at the end), 2 on bad
-# arguments.
+# Exits with status 3, naming each one, when a figure misses its goal (a median, or the worst of
+# all runs where the goal says so); status 1 when the measuring itself fails, 2 on bad arguments.
 #
 #   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--runs N] [--scale N]
 #
-# --build-dir  a configured build tree to use (default: build/measure, configured here as a
-#              release build with the benchmarks on)
+# --build-dir  a configured build tree to use (default: build/bench, configured here with the
+#              bench preset)
 # --seconds    how long each CPU sample runs (default 5)
 # --runs       how many times each figure is measured, at least 5 (default 5); launches are a
 #              second apart, so that each X client is gone before the next one starts
@@ -23,7 +23,7 @@
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-build_dir="$root/build/measure"
+build_dir="$root/build/bench"
 custom_build_dir=no
 sample_seconds=5
 runs=5
@@ -48,12 +48,12 @@ log() { echo "measure_sdl: $*" >&2; }
 "$root/scripts/install-deps.sh" xvfb xdotool
 
 if [ "$custom_build_dir" = no ]; then
-  cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DGRELVIN_BUILD_BENCHMARKS=ON -DGRELVIN_BUILD_TESTS=OFF >/dev/null
+  (cd "$root" && cmake --preset bench >/dev/null)
 else
   cmake -S "$root" -B "$build_dir" -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null
 fi
 cmake --build "$build_dir" --target grelvin grelvin_sdl_timing >/dev/null
+# The window backend is a module beside the program, where the build puts it.
 game="$build_dir/grelvin"
 probe="$build_dir/bench/grelvin_sdl_timing"
 
@@ -134,7 +134,7 @@ find_window() { timeout 10 xdotool search --sync --onlyvisible --name '^Grel Vin
 
 # One run of the real game: the menu pulses, then the title screen waits for a key, then a round
 # and a miss (so the peak memory covers both display modes and a guess). Appends to FILE:
-#   menu_cpu menu_x_cpu title_cpu title_x_cpu title_wakeups peak_kib
+#   menu_cpu menu_x_cpu menu_wakeups title_cpu title_x_cpu title_wakeups peak_kib
 game_run() {
   local file=$1; shift
   "$game" "$@" >"$work/game.out" 2>"$work/game.err" &
@@ -275,25 +275,34 @@ for config in windowed full1080 full2160; do
   esac
   row "CPU while the menu pulses, $where" "$(spread "$work/$config.data" 1)" 3 "% of a core" "<" 0.5
   row "X server CPU while the menu pulses, $where" "$(spread "$work/$config.data" 2)" 3 "% of a core" "" ""
-  row "CPU while the title screen waits, $where" "$(spread "$work/$config.data" 3)" 3 "% of a core" "<=" 0.05
-  row "X server CPU while the title screen waits, $where" "$(spread "$work/$config.data" 4)" 3 "% of a core" "" ""
+  row "CPU while the title screen waits, $where" "$(spread "$work/$config.data" 4)" 3 "% of a core" "<=" 0.05
+  row "X server CPU while the title screen waits, $where" "$(spread "$work/$config.data" 5)" 3 "% of a core" "" ""
   row "wake-ups of the game's threads while the title screen waits ${sample_seconds} s, $where" \
-    "$(spread "$work/$config.data" 5)" 0 "" "<=" 0
+    "$(spread "$work/$config.data" 6)" 0 "" "<=" 0
 done
 row "CPU while the menu pulses, 1280x1024 desktop, --scale 16" "$(spread "$work/scale16.data" 1)" 3 "% of a core" "<" 0.5
-awk '{ $6 = $6 / 1024; print }' "$work/windowed.data" >"$work/windowed.mib"
-awk '{ $6 = $6 / 1024; print }' "$work/scale16.data" >"$work/scale16.mib"
-awk '{ $6 = $6 / 1024; print }' "$work/full2160.data" >"$work/full2160.mib"
-row "peak memory (menu, title, a round), default window" "$(spread "$work/windowed.mib" 6)" 1 "MiB" "<=" 16
-row "peak memory, --scale 16" "$(spread "$work/scale16.mib" 6)" 1 "MiB" "<=" 48
-row "peak memory, full screen 3840x2160" "$(spread "$work/full2160.mib" 6)" 1 "MiB" "" ""
+for config in windowed scale16 full2160; do
+  awk '{ print $7 / 1024 }' "$work/$config.data" >"$work/$config.mib"
+done
+row "peak memory (menu, title, a round), default window" "$(spread "$work/windowed.mib" 1)" 1 "MiB" "<=" 16
+row "peak memory, --scale 16" "$(spread "$work/scale16.mib" 1)" 1 "MiB" "<=" 48
+row "peak memory, full screen 3840x2160" "$(spread "$work/full2160.mib" 1)" 1 "MiB" "" ""
 row "sleepSeconds(1): worst error of 10 waits against 989.0 ms" \
   "$(figure_spread "$work/sleep.data" sleep_max_abs_error_ms)" 2 "ms" "<=" 2
-row "CPU during sleepSeconds(1)" "$(figure_spread "$work/sleep.data" sleep_cpu_percent)" 3 "% of a core" "" ""
+row "CPU during sleepSeconds(1)" "$(figure_spread "$work/sleep.data" sleep_cpu_percent)" 3 "% of a core" "<" 1
 row "key to the frame that shows it, line entry (median of 20 keys)" \
   "$(figure_spread "$work/echo.data" echo_median_ms)" 1 "ms" "<=" 16.7
 row "key to the frame that shows it, line entry (worst of 20 keys)" \
   "$(figure_spread "$work/echo.data" echo_max_ms)" 1 "ms" "" ""
+# Every run's worst key, not only the median run's, within one frame.
+worst_echo=$(figure_spread "$work/echo.data" echo_max_ms | awk '{ print $3 }')
+if ! awk -v v="$worst_echo" 'BEGIN { exit !(v != "-" && v + 0 < 16.7) }'; then
+  misses+=("key to the frame that shows it, line entry, worst of all runs: $worst_echo ms, goal < 16.7 ms")
+fi
+echo_keys=$(awk '$1 == "echo_count" { sum += $2 } END { print sum + 0 }' "$work/echo.data")
+if [ "$echo_keys" -ne $((runs * 20)) ]; then
+  misses+=("keys that reached the line entry: $echo_keys, goal all $((runs * 20))")
+fi
 row "key to the frame with the erased box, menu (median of 10 keys)" \
   "$(figure_spread "$work/menu.data" menu_erased_median_ms)" 1 "ms" "" ""
 row "key to the frame with the box moved, menu (median of 10 keys)" \
@@ -312,10 +321,9 @@ echo
 echo "| figure | min | median | max | unit | goal (median) | |"
 echo "|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
-if [ ${#misses[@]} -gt 0 ]; then
+if [ ${#misses[@]} -ne 0 ]; then
   echo
-  for miss in "${misses[@]}"; do
-    log "MISSED $miss"
-  done
-  exit 1
+  echo "measure_sdl: FAILED: ${#misses[@]} figure(s) missed the goal:" >&2
+  printf '  %s\n' "${misses[@]}" >&2
+  exit 3
 fi

@@ -79,6 +79,18 @@ foreach(size IN LISTS GRELVIN_ICON_SIZES)
   install(FILES "${GRELVIN_PACKAGE_DIR}/icons/${size}x${size}/grelvin.png"
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
+
+# The shipped puzzle lists. `--puzzles NAME` finds them from the game's own place, so any prefix
+# works, and then in the source tree, for a game run from its build folder.
+set(GRELVIN_PUZZLE_LISTS data/puzzles/general.txt data/puzzles/children.txt)
+set(GRELVIN_INSTALL_PUZZLEDIR "${CMAKE_INSTALL_DATADIR}/games/grelvin/puzzles")
+file(RELATIVE_PATH GRELVIN_PUZZLES_FROM_GAME_DIR "/${GRELVIN_INSTALL_GAMESDIR}"
+     "/${GRELVIN_INSTALL_PUZZLEDIR}")
+target_compile_definitions(grelvin PRIVATE
+  GRELVIN_PUZZLES_FROM_GAME_DIR="${GRELVIN_PUZZLES_FROM_GAME_DIR}"
+  GRELVIN_SOURCE_PUZZLE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/puzzles")
+install(FILES ${GRELVIN_PUZZLE_LISTS} DESTINATION ${GRELVIN_INSTALL_PUZZLEDIR})
+
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 install(FILES "${GRELVIN_CHANGELOG}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -93,13 +105,15 @@ string(
   CONCAT
   CPACK_PACKAGE_DESCRIPTION
   "Grel Vin is a small word-guessing game of the gallows kind for one or two\n"
-    "players at one keyboard, on a 320x200 screen in two PC display modes.\n"
-    "In the one-player game the program picks one of ten built-in puzzles; in\n"
-    "the two-player game a setter types the word, its category and the number\n"
-    "of guesses, and the solver takes over. Every wrong guess adds a part to\n"
-    "the stick figure on the gallows: solve the word before it is complete.\n"
-    "A headless mode plays scripted keys on a virtual clock and writes\n"
-    "screenshots, for tests.")
+    "players at one keyboard, on a 320x200 screen in two PC display modes. In\n"
+    "the one-player game the program picks one of ten built-in puzzles, or one\n"
+    "of a list: two lists come with the game, and players can write their own.\n"
+    "In the two-player game a setter types the word, its category and the\n"
+    "number of guesses, and the solver takes over. Every wrong guess adds a\n"
+    "part to the stick figure on the gallows: solve the word before it is\n"
+    "complete. A headless mode plays scripted keys on a virtual clock and\n"
+    "writes screenshots and animated GIF recordings, for tests and\n"
+    "demonstrations.")
 set(CPACK_RESOURCE_FILE_LICENSE "${CMAKE_CURRENT_SOURCE_DIR}/LICENSE")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
@@ -109,7 +123,8 @@ set(CPACK_DEBIAN_PACKAGE_RELEASE ${GRELVIN_DEB_RELEASE})
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Grel Vin team <grelvin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# dpkg-shlibdeps finds the runtime libraries (SDL2, libpng, the C++ library) the program links.
+# dpkg-shlibdeps finds the runtime libraries the program links and makes them the package's
+# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7) and the C++ library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)

@@ -1,15 +1,39 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Grel Vin needs, and only those missing.
-# Usage: scripts/install-deps.sh [extra-package ...]
+# Usage: scripts/install-deps.sh [--web] [extra-package ...]
+#   --web  also what the web page and its browser test need: Emscripten, Chromium, Node.js and npm,
+#          and playwright-core from npm in tests/web/node_modules. The native build needs none.
 set -euo pipefail
+cd "$(dirname "$0")/.."
+
+web=0
+if [ "${1:-}" = "--web" ]; then
+  web=1
+  shift
+fi
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev libcli11-dev
+  libsdl2-dev libpng-dev libgif-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
   "$@"
 )
+if [ "$web" -eq 1 ]; then
+  packages+=(emscripten chromium)
+  # Node.js and npm may come from elsewhere than Debian; only missing commands are installed.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
+
+# playwright-core for the browser test, as the lock file pins it (no browser is downloaded: the
+# test drives Debian's Chromium).
+install_web_modules() {
+  if [ "$web" -eq 1 ] && [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
+    echo "Installing playwright-core into tests/web/node_modules"
+    PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent
+  fi
+}
 
 missing=()
 for package in "${packages[@]}"; do
@@ -19,6 +43,7 @@ for package in "${packages[@]}"; do
 done
 
 if [ ${#missing[@]} -eq 0 ]; then
+  install_web_modules
   exit 0
 fi
 
@@ -30,3 +55,4 @@ fi
 export DEBIAN_FRONTEND=noninteractive
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+install_web_modules

@@ -1,22 +1,27 @@
 // The program entry: reads the options, picks the backend, then runs the game.
 
-#include <fstream>
+#include <array>
+#include <csignal>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
+#include "platform/headless/key_script_file.h"
+#include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "platform/shown_text.h"
 #include "program_options.h"
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/sdl_loader.h"
 #endif
 
 namespace {
@@ -24,46 +29,82 @@ namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 
-int runGame(grelvin::Services& services) {
+int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state);
+    grelvin::runGameFlow(services, state, onePlayerPuzzles);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
 }
 
-std::optional<std::string> readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
+// Two of the files a run reads and writes that are one file: the script would be overwritten,
+// or one output by the other. "" when they are all apart.
+std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
+  struct NamedFile {
+    std::string_view option;
+    const std::string& path;
+  };
+  const std::array<NamedFile, 4> files{{{"--keys-file", options.keysFile},
+                                        {"--screenshot", options.screenshotPath},
+                                        {"--text-dump", options.textDumpPath},
+                                        {"--record", options.recordPath}}};
+  for (std::size_t first = 0; first < files.size(); ++first) {
+    for (std::size_t second = first + 1; second < files.size(); ++second) {
+      if (!files[first].path.empty() && !files[second].path.empty() &&
+          grelvin::nameTheSameFile(files[first].path, files[second].path)) {
+        return std::string(files[first].option) + " and " + std::string(files[second].option) +
+               " name the same file '" +
+               grelvin::shownExcerpt(files[second].path, grelvin::kFileNameCharacters) + "'";
+      }
+    }
+  }
+  return {};
+}
+
+// The run's keys: the script of --keys, then the file's. nullopt, the message written, when there
+// is a fault in either.
+std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& options) {
+  std::string script = options.keys;
+  if (!options.keysFile.empty()) {
+    grelvin::KeyScriptFile file = grelvin::readKeyScriptFile(options.keysFile);
+    if (!file.error.empty()) {
+      std::cerr << "grelvin: " << file.error << '\n';
+      return std::nullopt;
+    }
+    file.script.insert(0, script);
+    script = std::move(file.script);
+  }
+  try {
+    return grelvin::parseKeyScript(script);
+  } catch (const grelvin::KeyScriptError& error) {
+    std::cerr << "grelvin: bad key script: " << error.what() << '\n';
     return std::nullopt;
   }
-  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  std::string script = options.keys;
-  if (!options.keysFile.empty()) {
-    const auto fileScript = readFile(options.keysFile);
-    if (!fileScript) {
-      std::cerr << "grelvin: cannot read the key script file '" << options.keysFile << "'\n";
-      return grelvin::kBadUsageStatus;
-    }
-    script += *fileScript;
-  }
-  grelvin::HeadlessOptions headless;
-  try {
-    headless.keys = grelvin::parseKeyScript(script);
-  } catch (const grelvin::KeyScriptError& error) {
-    std::cerr << "grelvin: bad key script: " << error.what() << '\n';
+  // Beyond a file size limit a write then fails with a message, instead of ending the run.
+  std::signal(SIGXFSZ, SIG_IGN);
+  if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
+    std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
   }
+  std::optional<grelvin::KeyScript> keys = readKeyScript(options);
+  if (!keys) {
+    return grelvin::kBadUsageStatus;
+  }
+  grelvin::HeadlessOptions headless;
+  headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
 
   grelvin::HeadlessBackend backend(std::move(headless));
+  if (!options.recordPath.empty()) {
+    backend.startRecording(options.recordScale);
+  }
   grelvin::Services services(backend);
-  const int status = runGame(services);
+  const int status = runGame(services, options.onePlayerPuzzles);
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -80,21 +121,31 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       return kOutputFailedStatus;
     }
   }
+  if (!options.recordPath.empty()) {
+    const std::string error = grelvin::writeRecording(*backend.recorder(), options.recordPath);
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the recording: " << error << '\n';
+      return kOutputFailedStatus;
+    }
+  }
   return status;
 }
 
 int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
-  std::unique_ptr<grelvin::SdlBackend> backend;
+  std::unique_ptr<grelvin::Backend> backend;
   try {
-    backend = std::make_unique<grelvin::SdlBackend>(options.window);
-  } catch (const grelvin::DisplayUnavailable& error) {
+    backend = grelvin::openSdlBackend(options.window);
+  } catch (const grelvin::NoDisplay& error) {
     std::cerr << "grelvin: cannot open a display (" << error.what()
               << "); run with --headless to play without one\n";
     return kNoDisplayStatus;
+  } catch (const std::runtime_error& error) {
+    std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
+    return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services);
+  return runGame(services, options.onePlayerPuzzles);
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

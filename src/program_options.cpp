@@ -5,33 +5,198 @@
 
 #include <CLI/CLI.hpp>
 
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
 #include <iostream>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "platform/headless/key_script.h"
+#include "platform/headless/key_script_file.h"
+#include "platform/shown_text.h"
+#include "puzzles/catalogue.h"
+#include "puzzles/puzzle_list_file.h"
 
 namespace grelvin {
+namespace {
 
-CommandLine readCommandLine(int argc, char** argv) {
-  CLI::App app{"Grel Vin: a gallows word-guessing game for one or two players.", "grelvin"};
-  app.set_version_flag("--version", std::string("grelvin ") + GRELVIN_VERSION);
-  CommandLine commandLine;
-  ProgramOptions& options = commandLine.options;
+// Where `--puzzles NAME` looks for a shipped list: the installed folder, found from the game's
+// own place (so that any install prefix works), then the source tree, for a game run from its
+// build folder.
+std::vector<std::string> shippedPuzzleFolders() {
+  std::vector<std::string> folders;
+  std::error_code error;
+  const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    folders.push_back((game.parent_path() / GRELVIN_PUZZLES_FROM_GAME_DIR).lexically_normal());
+  }
+  folders.emplace_back(GRELVIN_SOURCE_PUZZLE_DIR);
+  return folders;
+}
 
-  // A number of seconds that must not be negative.
-  const CLI::Validator notNegative(
-      [](const std::string& text) -> std::string {
-        double seconds = 0;
-        if (!CLI::detail::lexical_cast(text, seconds) || !(seconds >= 0)) {
-          return "must be a number of seconds, 0 or more";
+// The one-player puzzles the options ask for; false (the faults on standard error) when the list
+// cannot be used.
+bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions& options) {
+  if (!nameOrPath) {
+    options.onePlayerPuzzles = builtinPuzzles();
+    return true;
+  }
+  LoadedPuzzleList loaded = loadPuzzleList(*nameOrPath, shippedPuzzleFolders());
+  for (const std::string& message : loaded.messages) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+  options.onePlayerPuzzles = std::move(loaded.puzzles);
+  return loaded.messages.empty();
+}
+
+constexpr int kSmallestScale = 1;
+constexpr int kLargestScale = 16;
+constexpr double kLastClockSeconds = 86399.999;
+// A message from the option parser quotes no more of the command line than this.
+constexpr std::size_t kMessageCharacters = 200;
+// Unexpected arguments named in a message; the rest are counted.
+constexpr std::size_t kNamedExtras = 3;
+
+// A number as people write it: the shortest form that reads back the same (86399.999, 86400).
+std::string shortest(double value) {
+  std::array<char, 32> buffer{};
+  const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return std::string(buffer.data(), result.ptr);
+}
+
+std::string notANumber(const std::string& text) {
+  return "'" + shownExcerpt(text) + "' is not a number";
+}
+
+// Whether the whole text is a decimal number (out of a double's range counts, as too large).
+bool looksLikeANumber(const std::string& text) {
+  double ignored = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ignored);
+  return end == text.data() + text.size() &&
+         (error == std::errc{} || error == std::errc::result_out_of_range);
+}
+
+// A number of seconds from `low` to `high`. The value is handed on in its shortest form, so
+// that what the option holds is exactly what was checked.
+CLI::Validator secondsFrom(double low, double high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        if (!looksLikeANumber(text)) {
+          return notANumber(text);
         }
+        double seconds = 0;
+        std::from_chars(text.data(), text.data() + text.size(), seconds);
+        if (!(seconds >= low && seconds <= high)) {
+          return "must be a number of seconds from " + shortest(low) + " to " + shortest(high);
+        }
+        text = shortest(seconds);
         return {};
       },
       "");
+}
 
-  auto* window = app.add_option_group("Window");
+// A whole number from `low` to `high`, handed on in plain decimal.
+CLI::Validator wholeNumberFrom(int low, int high) {
+  return CLI::Validator(
+      [low, high](std::string& text) -> std::string {
+        if (!looksLikeANumber(text)) {
+          return notANumber(text);
+        }
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (end != text.data() + text.size() || error != std::errc{} || value < low ||
+            value > high) {
+          return "must be a whole number from " + std::to_string(low) + " to " +
+                 std::to_string(high);
+        }
+        text = std::to_string(value);
+        return {};
+      },
+      "");
+}
+
+const CLI::Validator kFileName(
+    [](std::string& text) -> std::string { return text.empty() ? "the file name is empty" : ""; },
+    "");
+
+// The help names each option with its value; which options go together is said once, by group,
+// rather than after every name.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() != 0 ? " " + option->get_type_name() : "";
+  }
+};
+
+// The parser's message for an option given without its value ("--scale: 1 required N
+// missing"), said plainly; "" for any other message.
+std::string missingValueMessage(std::string_view message) {
+  const std::size_t colon = message.find(": ");
+  const std::size_t required = message.find(" required ");
+  if (colon == std::string_view::npos || required == std::string_view::npos ||
+      !message.ends_with(" missing")) {
+    return {};
+  }
+  const std::size_t typeStart = required + std::string_view(" required ").size();
+  const std::string_view type =
+      message.substr(typeStart, message.size() - std::string_view(" missing").size() - typeStart);
+  return std::string(message.substr(0, colon)) + " needs a value (" + std::string(type) + ")";
+}
+
+std::string unexpectedArgumentsMessage(const std::vector<std::string>& arguments) {
+  std::string message = arguments.size() == 1 ? "unexpected argument" : "unexpected arguments";
+  for (std::size_t i = 0; i < arguments.size() && i < kNamedExtras; ++i) {
+    message += (i == 0 ? " '" : ", '") + shownExcerpt(arguments[i]) + "'";
+  }
+  if (arguments.size() > kNamedExtras) {
+    message += " and " + std::to_string(arguments.size() - kNamedExtras) + " more";
+  }
+  return message;
+}
+
+std::string messageFor(const CLI::ParseError& error, const CLI::App& app) {
+  if (dynamic_cast<const CLI::ExtrasError*>(&error) != nullptr) {
+    return unexpectedArgumentsMessage(app.remaining());
+  }
+  if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr) {
+    if (std::string plain = missingValueMessage(error.what()); !plain.empty()) {
+      return plain;
+    }
+  }
+  return shownExcerpt(error.what(), kMessageCharacters);
+}
+
+}  // namespace
+
+CommandLine readCommandLine(int argc, char** argv) {
+  CLI::App app{"Grel Vin: a gallows word-guessing game for one or two players.", "grelvin"};
+  app.formatter(std::make_shared<HelpFormatter>());
+  // --help and --version are plain flags, acted on only when the whole command line is good.
+  app.set_help_flag();
+  bool wantsHelp = false;
+  bool wantsVersion = false;
+  app.add_flag("-h,--help", wantsHelp, "Print this help message and exit");
+  app.add_flag("--version", wantsVersion, "Display program version information and exit");
+  CommandLine commandLine;
+  ProgramOptions& options = commandLine.options;
+
+  std::optional<std::string> puzzles;
+  app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
+      ->type_name("FILE|NAME");
+
+  auto* window = app.add_option_group("Window", "The window's options; not with --headless.");
   auto* fullscreen = window->add_flag("--fullscreen", options.window.fullscreen,
                                       "Start full screen (Alt+Enter or F11 toggles)");
   auto* scale =
-      window->add_option("--scale", options.window.scale, "Window size as a multiple of 320x200")
-          ->check(CLI::Range(1, 16).description(""))
+      window
+          ->add_option("--scale", options.window.scale,
+                       "Window size as a multiple of 320x200, " + std::to_string(kSmallestScale) +
+                           " to " + std::to_string(kLargestScale))
+          ->transform(wholeNumberFrom(kSmallestScale, kLargestScale))
           ->type_name("N");
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
@@ -39,7 +204,7 @@ CommandLine readCommandLine(int argc, char** argv) {
   window->add_flag("--verbose", options.window.verbose,
                    "Say on standard error how the window and sound were set up");
 
-  auto* scripted = app.add_option_group("Headless");
+  auto* scripted = app.add_option_group("Headless", "--headless and the options that need it.");
   auto* headless =
       scripted->add_flag("--headless", options.headless,
                          "Run without a window on a virtual clock, with scripted keys");
@@ -47,42 +212,77 @@ CommandLine readCommandLine(int argc, char** argv) {
     option->needs(headless)->type_name(valueName);
     return option;
   };
+  headlessOnly(scripted->add_option("--keys", options.keys,
+                                    "Key script: text, {Enter}, {Up}, {pause S}... (pauses " +
+                                        shortest(kLongestScriptSeconds) + " s at most in all)"),
+               "SCRIPT");
   headlessOnly(
-      scripted->add_option("--keys", options.keys, "Key script: text, {Enter}, {Up}, {pause S}..."),
-      "SCRIPT");
-  headlessOnly(
-      scripted->add_option("--keys-file", options.keysFile, "Read the key script from a file"),
+      scripted
+          ->add_option("--keys-file", options.keysFile,
+                       "Read the key script from a file of " +
+                           std::to_string(kMostKeyScriptFileBytes / (1024 * 1024)) + " MiB at most")
+          ->transform(kFileName),
       "FILE");
   headlessOnly(scripted
                    ->add_option("--until", options.untilSeconds,
-                                "End the run when the virtual clock reaches SECONDS")
-                   ->check(notNegative),
+                                "End the run when the virtual clock reaches SECONDS, 0 to " +
+                                    shortest(kLongestScriptSeconds))
+                   ->transform(secondsFrom(0, kLongestScriptSeconds)),
                "SECONDS");
+  headlessOnly(
+      scripted
+          ->add_option("--clock", options.clockSeconds,
+                       "Seconds since midnight at the start, 0 to " + shortest(kLastClockSeconds) +
+                           " (default " + shortest(options.clockSeconds) + ")")
+          ->transform(secondsFrom(0, kLastClockSeconds)),
+      "SECONDS");
   headlessOnly(scripted
-                   ->add_option("--clock", options.clockSeconds,
-                                "Time of day at the start, in seconds since midnight (0-86399)")
-                   ->check(CLI::Range(0.0, 86399.999).description("")),
-               "SECONDS");
-  headlessOnly(scripted->add_option("--screenshot", options.screenshotPath,
-                                    "Write the last screen as an indexed PNG"),
+                   ->add_option("--screenshot", options.screenshotPath,
+                                "Write the last screen as an indexed PNG")
+                   ->transform(kFileName),
                "FILE.png");
-  headlessOnly(scripted->add_option("--text-dump", options.textDumpPath,
-                                    "Write the last screen's text as 25 lines of 40 characters"),
+  headlessOnly(scripted
+                   ->add_option("--text-dump", options.textDumpPath,
+                                "Write the last screen's text as 25 lines of 40 characters")
+                   ->transform(kFileName),
                "FILE.txt");
+  auto* record =
+      headlessOnly(scripted
+                       ->add_option("--record", options.recordPath,
+                                    "Record the run as an animated GIF on the virtual clock")
+                       ->transform(kFileName),
+                   "FILE.gif");
+  scripted
+      ->add_option_function<std::string>(
+          "--record-scale",
+          [&options](const std::string& text) { options.recordScale = *parseGifScale(text); },
+          "Recording size: 1 to 4 times 320x200 (default 2), or 5x6 for 1600x1200")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            return parseGifScale(text) ? "" : "must be 1, 2, 3, 4 or 5x6";
+          },
+          ""))
+      ->needs(record)
+      ->type_name("N");
   for (CLI::Option* option : {fullscreen, scale, square}) {
     option->excludes(headless);
   }
 
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp&) {
+  } catch (const CLI::ParseError& error) {
+    std::cerr << "grelvin: " << messageFor(error, app)
+              << "\nRun 'grelvin --help' for the options.\n";
+    commandLine.exitNow = kBadUsageStatus;
+    return commandLine;
+  }
+  if (wantsHelp) {
     std::cout << app.help();
     commandLine.exitNow = 0;
-  } catch (const CLI::CallForVersion&) {
-    std::cout << app.version() << '\n';
+  } else if (wantsVersion) {
+    std::cout << "grelvin " << GRELVIN_VERSION << '\n';
     commandLine.exitNow = 0;
-  } catch (const CLI::ParseError& error) {
-    std::cerr << "grelvin: " << error.what() << "\nRun 'grelvin --help' for the options.\n";
+  } else if (!choosePuzzles(puzzles, options)) {
     commandLine.exitNow = kBadUsageStatus;
   }
   return commandLine;

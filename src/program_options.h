@@ -3,7 +3,9 @@
 #include <optional>
 #include <string>
 
+#include "platform/headless/gif_recorder.h"
 #include "platform/sdl/sdl_options.h"
+#include "puzzles/puzzle_list.h"
 
 namespace grelvin {
 
@@ -17,10 +19,15 @@ struct ProgramOptions {
   double clockSeconds = 43200.0;
   std::string screenshotPath;
   std::string textDumpPath;
+  // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
+  PuzzleList onePlayerPuzzles;
+  std::string recordPath;
+  GifScale recordScale;
 };
 
 // The options, or the status to exit with at once: 0 after --help or --version (printed to
-// standard output), 2 after a bad command line (the message on standard error).
+// standard output), 2 after a bad command line or a --puzzles list that cannot be used (the
+// messages on standard error). The list is read here, before any window opens.
 struct CommandLine {
   ProgramOptions options;
   std::optional<int> exitNow;

@@ -15,10 +15,11 @@ namespace {
 // From the menu's choice to a puzzle ready for the round. The one-player pick comes after the
 // title screen's key, so its seed is the moment the player pressed it; in the two-player game the
 // title screen's key hands the keyboard from the setter to the solver.
-void preparePuzzle(Services& services, PuzzleState& state, MenuItem game) {
+void preparePuzzle(Services& services, PuzzleState& state, MenuItem game,
+                   const PuzzleList& onePlayerPuzzles) {
   if (game == MenuItem::OnePlayerGame) {
     showTitleScreen(services);
-    pickOnePlayerPuzzle(services, state);
+    pickOnePlayerPuzzle(services, state, onePlayerPuzzles);
   } else {
     enterTwoPlayerPuzzle(services, state);
     showTitleScreen(services);
@@ -27,7 +28,7 @@ void preparePuzzle(Services& services, PuzzleState& state, MenuItem game) {
 
 }  // namespace
 
-void runGameFlow(Services& services, PuzzleState& state) {
+void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles) {
   MenuMemory menuMemory;
   resetGameState(state);
   while (true) {
@@ -36,7 +37,7 @@ void runGameFlow(Services& services, PuzzleState& state) {
       showCredits(services);
       continue;  // back to the menu without a reset
     }
-    preparePuzzle(services, state, choice);
+    preparePuzzle(services, state, choice, onePlayerPuzzles);
     if (playRound(services, state) == RoundOutcome::Won) {
       playWinSequence(services, state);
     } else {
@@ -47,6 +48,10 @@ void runGameFlow(Services& services, PuzzleState& state) {
     }
     resetGameState(state);
   }
+}
+
+void runGameFlow(Services& services, PuzzleState& state) {
+  runGameFlow(services, state, builtinPuzzles());
 }
 
 }  // namespace grelvin

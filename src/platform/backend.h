@@ -11,8 +11,10 @@ namespace grelvin {
 // time, wait, and sound a tone. The platform core (Services) does everything else the same way
 // for every backend: text, drawing, the cursor, line entry, the key buffer, the tone queue.
 //
-// The core calls a backend from one thread. A backend ends the program by throwing ProgramExit
-// (the window was closed, a scripted run reached its end); the core lets it pass.
+// What a backend may assume: one thread calls it; the picture it was last given is current
+// whenever the core waits (present comes first); every pixel indexes the frame's palette. A
+// backend ends the program by throwing ProgramExit (the window was closed, a scripted run
+// reached its end); the core lets it pass.
 //
 // The headless backend (platform/headless/) is the smallest complete example.
 class Backend {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/utf8.h"
+
 namespace grelvin {
 namespace {
 
@@ -77,44 +79,6 @@ constexpr std::array<ByteOfUnicode, kSymbolByteCount> buildBytesByUnicode() {
 
 constexpr std::array<ByteOfUnicode, kSymbolByteCount> kBytesByUnicode = buildBytesByUnicode();
 
-// The four forms of a UTF-8 sequence, by length: the lead byte's fixed bits and the smallest
-// character the form may carry (anything smaller is an overlong form).
-struct Utf8Form {
-  std::uint8_t leadMask;
-  std::uint8_t leadBits;
-  std::size_t length;
-  char32_t smallest;
-};
-
-constexpr std::array<Utf8Form, 4> kUtf8Forms = {{
-    {0x80, 0x00, 1, 0x0000},
-    {0xE0, 0xC0, 2, 0x0080},
-    {0xF0, 0xE0, 3, 0x0800},
-    {0xF8, 0xF0, 4, 0x10000},
-}};
-
-constexpr char32_t kLastUnicode = 0x10FFFF;
-constexpr char32_t kFirstSurrogate = 0xD800;
-constexpr char32_t kLastSurrogate = 0xDFFF;
-constexpr std::uint8_t kContinuationMask = 0xC0;
-constexpr std::uint8_t kContinuationBits = 0x80;
-constexpr unsigned kBitsPerContinuation = 6;
-constexpr char32_t kContinuationPayload = 0x3F;
-
-void appendUtf8(char32_t character, std::string& text) {
-  std::size_t form = 0;
-  while (form + 1 < kUtf8Forms.size() && character >= kUtf8Forms[form + 1].smallest) {
-    ++form;
-  }
-  const std::size_t continuations = kUtf8Forms[form].length - 1;
-  text.push_back(static_cast<char>(kUtf8Forms[form].leadBits |
-                                   (character >> (kBitsPerContinuation * continuations))));
-  for (std::size_t k = continuations; k-- > 0;) {
-    text.push_back(static_cast<char>(
-        kContinuationBits | ((character >> (kBitsPerContinuation * k)) & kContinuationPayload)));
-  }
-}
-
 }  // namespace
 
 char32_t unicodeFromCp437(std::uint8_t character) {
@@ -145,29 +109,13 @@ std::string utf8FromCp437(std::string_view cp437Text) {
 
 std::optional<std::string> cp437FromUtf8(std::string_view utf8Text) {
   std::string text;
-  std::size_t position = 0;
-  while (position < utf8Text.size()) {
-    const auto lead = static_cast<std::uint8_t>(utf8Text[position]);
-    const auto form = std::find_if(kUtf8Forms.begin(), kUtf8Forms.end(), [lead](const Utf8Form& f) {
-      return (lead & f.leadMask) == f.leadBits;
-    });
-    if (form == kUtf8Forms.end() || utf8Text.size() - position < form->length) {
+  while (!utf8Text.empty()) {
+    const Utf8Character next = decodeUtf8(utf8Text);
+    if (!next.character) {
       return std::nullopt;
     }
-    char32_t character = lead & static_cast<std::uint8_t>(~form->leadMask);
-    for (std::size_t k = 1; k < form->length; ++k) {
-      const auto next = static_cast<std::uint8_t>(utf8Text[position + k]);
-      if ((next & kContinuationMask) != kContinuationBits) {
-        return std::nullopt;
-      }
-      character = (character << kBitsPerContinuation) | (next & kContinuationPayload);
-    }
-    if (character < form->smallest || character > kLastUnicode ||
-        (character >= kFirstSurrogate && character <= kLastSurrogate)) {
-      return std::nullopt;
-    }
-    position += form->length;
-    if (const auto byte = cp437FromUnicode(character)) {
+    utf8Text.remove_prefix(next.byteCount);
+    if (const auto byte = cp437FromUnicode(*next.character)) {
       text.push_back(static_cast<char>(*byte));
     }
   }

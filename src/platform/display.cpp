@@ -175,10 +175,17 @@ void Display::setPixel(int x, int y, int colour) {
   if (x < 0 || y < 0 || x >= kScreenWidth || y >= kScreenHeight) {
     return;
   }
-  std::uint8_t& pixel = pixels_[y * kScreenWidth + x];
-  if (pixel != colour) {
-    pixel = static_cast<std::uint8_t>(colour);
-    markChanged(PixelArea{x, y, 1, 1});
+  pixels_[y * kScreenWidth + x] = static_cast<std::uint8_t>(colour);
+}
+
+// The drawing calls mark what they may change once, by its bounds, not pixel by pixel.
+void Display::markChangedBetween(int x0, int y0, int x1, int y1) {
+  const int left = std::max(std::min(x0, x1), 0);
+  const int top = std::max(std::min(y0, y1), 0);
+  const int right = std::min(std::max(x0, x1), kScreenWidth - 1);
+  const int bottom = std::min(std::max(y0, y1), kScreenHeight - 1);
+  if (left <= right && top <= bottom) {
+    markChanged(PixelArea{left, top, right - left + 1, bottom - top + 1});
   }
 }
 
@@ -203,6 +210,7 @@ void Display::drawBox(Point from, Point to, int colour) {
 
 // Bresenham's line: every pixel of the major axis gets exactly one pixel.
 void Display::drawPixelLine(int x0, int y0, int x1, int y1, int colour) {
+  markChangedBetween(x0, y0, x1, y1);
   const int stepX = x0 < x1 ? 1 : -1;
   const int stepY = y0 < y1 ? 1 : -1;
   const int spanX = std::abs(x1 - x0);
@@ -237,6 +245,7 @@ void Display::drawCircle(Point centre, double radius, int colour) {
   int y = 0;
   int decision = 1 - x;
   const auto squeezed = [](int offset) { return roundHalfToEven(offset * kCircleAspect); };
+  markChangedBetween(centreX - x, centreY - squeezed(x), centreX + x, centreY + squeezed(x));
   while (x >= y) {
     for (const int signX : {-1, 1}) {
       for (const int signY : {-1, 1}) {

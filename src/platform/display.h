@@ -109,6 +109,7 @@ class Display {
   void scrollUp();
   void setPixel(int x, int y, int colour);
   void markChanged(const PixelArea& area) { changedArea_ = unite(changedArea_, area); }
+  void markChangedBetween(int x0, int y0, int x1, int y1);
   int resolveColour(int colour) const;
   int toPixelX(double x) const;
   int toPixelY(double y) const;

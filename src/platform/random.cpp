@@ -1,11 +1,13 @@
 #include "platform/random.h"
 
-#include <bit>
+#include <cstring>
 
 namespace grelvin {
 
 void RandomSource::seed(double seed) {
-  const auto bits = std::bit_cast<std::uint64_t>(seed);
+  // The seed's bits (memcpy rather than std::bit_cast, which the web build's C++ library lacks).
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &seed, sizeof bits);
   std::seed_seq sequence{static_cast<std::uint32_t>(bits), static_cast<std::uint32_t>(bits >> 32)};
   generator_.seed(sequence);
 }

@@ -56,21 +56,24 @@ void Services::waitForAnyKey() {
 }
 
 void Services::sleepSeconds(double seconds) {
+  waitForKeyPressUntil(backend_.nowSeconds() + ticksToSeconds(sleepTicks(seconds)));
+}
+
+void Services::pauseSecondsOrUntilKeyPress(double seconds) {
+  waitForKeyPressUntil(backend_.nowSeconds() + seconds);
+}
+
+void Services::waitForKeyPressUntil(double deadlineSeconds) {
   present();
   collectKeys(/*reading=*/false);
   const std::uint64_t pressesBefore = keyPresses_;
-  const double deadline = backend_.nowSeconds() + ticksToSeconds(sleepTicks(seconds));
-  while (backend_.nowSeconds() < deadline) {
-    backend_.waitUntil(deadline);
+  while (backend_.nowSeconds() < deadlineSeconds) {
+    backend_.waitUntil(deadlineSeconds);
     collectKeys(/*reading=*/false);
     if (keyPresses_ != pressesBefore) {
       return;
     }
   }
-}
-
-void Services::pauseSeconds(double seconds) {
-  waitWithoutKeysUntil(backend_.nowSeconds() + seconds);
 }
 
 void Services::waitWithoutKeysUntil(double deadlineSeconds) {

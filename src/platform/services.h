@@ -53,8 +53,9 @@ class Services {
   // Waits 18n + (n/5 rounded) ticks. A key pressed meanwhile ends the wait at once and stays in
   // the buffer; keys already waiting do not end it.
   void sleepSeconds(double seconds);
-  // A fixed pause that keys do not end; they wait in the buffer.
-  void pauseSeconds(double seconds);
+  // A pause of exactly `seconds` that a key press ends at once, like sleepSeconds; the key stays
+  // in the buffer and keys already waiting do not end it.
+  void pauseSecondsOrUntilKeyPress(double seconds);
 
   // Returns at once; a tone asked for while one sounds first waits for that one to end.
   void playTone(double frequencyHertz, double durationTicks);
@@ -81,6 +82,7 @@ class Services {
   void collectKeys(bool reading);
   void present(std::optional<TextCell> entryCursor = std::nullopt);
   void waitWithoutKeysUntil(double deadlineSeconds);
+  void waitForKeyPressUntil(double deadlineSeconds);
 
   Backend& backend_;
   Display display_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -30,33 +31,41 @@ constexpr std::array<BuiltinPuzzle, kBuiltinPuzzleCount> kCatalogue{{
     {"Tissues", "kleenex", {1, 1, 3, 3, 1, 3, 1}},
 }};
 
-constexpr int kPuzzleDraws = kBuiltinPuzzleCount;  // numbers 1 to 10
 constexpr int kAllowanceDraws = kLargestAllowance - kSmallestAllowance + 1;
+
+Puzzle listEntry(const BuiltinPuzzle& puzzle) {
+  return {std::string(puzzle.category), std::string(puzzle.answer), puzzle.occurrences};
+}
 
 }  // namespace
 
 void loadBuiltinPuzzle(PuzzleState& state, int number) {
-  const BuiltinPuzzle& puzzle = kCatalogue[static_cast<std::size_t>(number - 1)];
-  const int letterCount = static_cast<int>(puzzle.answer.size());
-  for (int position = 1; position <= letterCount; ++position) {
-    state.letter(position) = std::string(1, puzzle.answer[static_cast<std::size_t>(position - 1)]);
-    state.occurrencesAt(position) = puzzle.occurrences[static_cast<std::size_t>(position - 1)];
+  loadPuzzle(state, listEntry(kCatalogue[static_cast<std::size_t>(number - 1)]));
+}
+
+PuzzleList builtinPuzzles() {
+  PuzzleList puzzles;
+  for (const BuiltinPuzzle& puzzle : kCatalogue) {
+    puzzles.push_back(listEntry(puzzle));
   }
-  // The positions after the answer belong to no letter and count as shown.
-  for (int position = letterCount + 1; position <= kPositionCount; ++position) {
-    state.isRevealed(position) = true;
+  return puzzles;
+}
+
+void pickOnePlayerPuzzle(Services& services, PuzzleState& state, const PuzzleList& puzzles) {
+  if (puzzles.empty()) {
+    throw std::invalid_argument("the one-player game needs at least one puzzle");
   }
-  state.letterCount = static_cast<float>(letterCount);
-  state.category = std::string(puzzle.category);
+  // Seeded at the moment the title screen's key was pressed; then exactly two draws.
+  services.seedRandom(services.secondsSinceMidnight());
+  const double puzzleDraws = static_cast<double>(puzzles.size());
+  const auto index = static_cast<std::size_t>(std::floor(services.nextRandom() * puzzleDraws));
+  loadPuzzle(state, puzzles[index]);
+  state.guessesLeft =
+      static_cast<float>(std::floor(services.nextRandom() * kAllowanceDraws) + kSmallestAllowance);
 }
 
 void pickOnePlayerPuzzle(Services& services, PuzzleState& state) {
-  // Seeded at the moment the title screen's key was pressed; then exactly two draws.
-  services.seedRandom(services.secondsSinceMidnight());
-  const int number = static_cast<int>(std::floor(services.nextRandom() * kPuzzleDraws)) + 1;
-  loadBuiltinPuzzle(state, number);
-  state.guessesLeft =
-      static_cast<float>(std::floor(services.nextRandom() * kAllowanceDraws) + kSmallestAllowance);
+  pickOnePlayerPuzzle(services, state, builtinPuzzles());
 }
 
 }  // namespace grelvin

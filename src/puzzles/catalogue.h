@@ -2,6 +2,7 @@
 
 #include "game/puzzle_state.h"
 #include "platform/services.h"
+#include "puzzles/puzzle_list.h"
 
 namespace grelvin {
 
@@ -11,8 +12,15 @@ inline constexpr int kBuiltinPuzzleCount = 10;
 // counts, and the positions after the answer marked as shown. Writes nothing else.
 void loadBuiltinPuzzle(PuzzleState& state, int number);
 
-// The one-player pick: seeds the random numbers from the time of day, draws a built-in puzzle,
-// then a guess allowance from 5 to 10. Exactly two draws after the seeding.
+// The ten built-in puzzles as a list, in their order, with their own counts.
+PuzzleList builtinPuzzles();
+
+// The one-player pick: seeds the random numbers from the time of day, draws one puzzle of the
+// list (each equally likely), then a guess allowance from 5 to 10. Exactly two draws after the
+// seeding. The list must not be empty.
+void pickOnePlayerPuzzle(Services& services, PuzzleState& state, const PuzzleList& puzzles);
+
+// The pick from the ten built-in puzzles.
 void pickOnePlayerPuzzle(Services& services, PuzzleState& state);
 
 }  // namespace grelvin

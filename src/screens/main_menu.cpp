@@ -158,7 +158,8 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
       return static_cast<MenuItem>(selection);
     }
     pulseColour = nextPulseColour(pulseColour, memory.pulseDirection);
-    services.pauseSeconds(kMenuPassSeconds);
+    // A key pressed during the delay ends it, so the next pass handles the key at once.
+    services.pauseSecondsOrUntilKeyPress(kMenuPassSeconds);
     drawSelectionBox(services, selection, pulseColour);
   }
 }

@@ -280,8 +280,11 @@ class VirtualScreen {
                  {},
                  300}) {
     if (server_.waitForOutput("\n", kStartSeconds)) {
-      const std::string& output = server_.outputSoFar();
-      name_ = ":" + output.substr(0, output.find('\n'));
+      // Appended, not built with ":" + ...: GCC 12 at -O3 misreads that insert as an overlapping
+      // copy (-Wrestrict).
+      const std::string_view output = server_.outputSoFar();
+      name_ = ':';
+      name_ += output.substr(0, output.find('\n'));
     }
   }
   ~VirtualScreen() {

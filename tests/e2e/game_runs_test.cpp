@@ -55,15 +55,15 @@ class HeadlessGame : public ::testing::Test {
   Screen play(const std::string& keys, std::optional<double> untilSeconds = std::nullopt) {
     const std::string picture = (directory_ / "screen.png").string();
     const std::string dump = (directory_ / "screen.txt").string();
-    ProgramSpec spec;
-    spec.arguments = {GRELVIN_BINARY, "--headless", "--keys",      keys,
-                      "--screenshot", picture,      "--text-dump", dump};
+    ProgramLaunch launch;
+    launch.arguments = {GRELVIN_BINARY, "--headless", "--keys",      keys,
+                        "--screenshot", picture,      "--text-dump", dump};
     if (untilSeconds) {
-      spec.arguments.push_back("--until");
-      spec.arguments.push_back(std::to_string(*untilSeconds));
+      launch.arguments.push_back("--until");
+      launch.arguments.push_back(std::to_string(*untilSeconds));
     }
-    spec.timeoutSeconds = 20;
-    const ProgramResult result = runProgram(spec);
+    launch.timeoutSeconds = 20;
+    const ProgramResult result = runProgram(launch);
     EXPECT_FALSE(result.timedOut);
     EXPECT_EQ(result.standardError, "");
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace grelvin {
 namespace {
 
@@ -20,7 +22,10 @@ TEST_P(SleepTicksTest, CountsTicks) {
 INSTANTIATE_TEST_SUITE_P(Waits, SleepTicksTest,
                          testing::Values(SleepCase{0, 0}, SleepCase{1, 18}, SleepCase{2, 36},
                                          SleepCase{3, 55}, SleepCase{5, 91}, SleepCase{7, 127},
-                                         SleepCase{10, 182}));
+                                         SleepCase{10, 182}),
+                         [](const testing::TestParamInfo<SleepCase>& info) {
+                           return "Seconds" + std::to_string(static_cast<int>(info.param.seconds));
+                         });
 
 TEST(ClockTest, TicksAreOneEighteenPointTwoOfASecond) {
   EXPECT_DOUBLE_EQ(ticksToSeconds(18), 18 / 18.2);

@@ -135,6 +135,7 @@ TEST(DisplayCircleTest, TextColourArgumentDrawsInTextColour) {
 // --- World window ----------------------------------------------------------------------------
 
 struct WindowBoxCase {
+  const char* name;
   Point from;
   Point to;
   int left, top, right, bottom;
@@ -166,16 +167,19 @@ TEST_P(WorldWindowBoxTest, BoxCornersLandOnTheirPixels) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuBoxes, WorldWindowBoxTest,
-                         testing::Values(WindowBoxCase{{145, 420}, {400, 490}, 46, 84, 128, 98},
-                                         WindowBoxCase{{145, 500}, {400, 570}, 46, 100, 128, 113},
-                                         WindowBoxCase{{145, 580}, {400, 650}, 46, 115, 128, 129},
-                                         WindowBoxCase{{245, 20}, {680, 90}, 78, 4, 217, 18},
-                                         WindowBoxCase{{250, 30}, {675, 80}, 80, 6, 215, 16},
-                                         WindowBoxCase{{100, 380}, {900, 700}, 32, 76, 287, 139},
-                                         WindowBoxCase{{129, 409}, {871, 671}, 41, 81, 278, 134}));
+INSTANTIATE_TEST_SUITE_P(
+    MenuBoxes, WorldWindowBoxTest,
+    testing::Values(WindowBoxCase{"FirstSelection", {145, 420}, {400, 490}, 46, 84, 128, 98},
+                    WindowBoxCase{"SecondSelection", {145, 500}, {400, 570}, 46, 100, 128, 113},
+                    WindowBoxCase{"ThirdSelection", {145, 580}, {400, 650}, 46, 115, 128, 129},
+                    WindowBoxCase{"TitleOuter", {245, 20}, {680, 90}, 78, 4, 217, 18},
+                    WindowBoxCase{"TitleInner", {250, 30}, {675, 80}, 80, 6, 215, 16},
+                    WindowBoxCase{"FrameOutermost", {100, 380}, {900, 700}, 32, 76, 287, 139},
+                    WindowBoxCase{"FrameInnermost", {129, 409}, {871, 671}, 41, 81, 278, 134}),
+    [](const testing::TestParamInfo<WindowBoxCase>& info) { return std::string(info.param.name); });
 
 struct WindowPointCase {
+  const char* name;
   WorldWindow window;
   Point point;
   int x, y;
@@ -194,11 +198,15 @@ TEST_P(WorldWindowPointTest, PointLandsOnItsPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rounding, WorldWindowPointTest,
-    testing::Values(WindowPointCase{{0, 0, 1000, 1000}, {500, 500}, 160, 100},  // 159.5, 99.5
-                    WindowPointCase{{0, 0, 1000, 1000}, {1000, 1000}, 319, 199},
-                    WindowPointCase{{0, 0, 638, 398}, {1, 5}, 0, 2},  // 0.5, 2.5 round down
-                    WindowPointCase{{0, 0, 638, 398}, {3, 7}, 2, 4},  // 1.5, 3.5 round up
-                    WindowPointCase{{100, 50, 419, 249}, {110, 60}, 10, 10}));
+    testing::Values(
+        WindowPointCase{"Middle", {0, 0, 1000, 1000}, {500, 500}, 160, 100},  // 159.5, 99.5
+        WindowPointCase{"FarCorner", {0, 0, 1000, 1000}, {1000, 1000}, 319, 199},
+        WindowPointCase{"HalvesRoundDown", {0, 0, 638, 398}, {1, 5}, 0, 2},  // 0.5, 2.5
+        WindowPointCase{"HalvesRoundUp", {0, 0, 638, 398}, {3, 7}, 2, 4},    // 1.5, 3.5
+        WindowPointCase{"ShiftedWindow", {100, 50, 419, 249}, {110, 60}, 10, 10}),
+    [](const testing::TestParamInfo<WindowPointCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST(DisplayWorldWindowTest, PixelsWithoutWindow) {
   Display display;

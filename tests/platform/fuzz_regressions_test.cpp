@@ -33,7 +33,8 @@ TEST(FuzzRegressions, KeyScriptMessageShowsControlCharactersByName) {
     parseKeyScript(script);
     FAIL() << "the script was taken";
   } catch (const KeyScriptError& error) {
-    EXPECT_STREQ(error.what(), "unknown key name '{B@U+0001U+0000U+0000U+001Bgus}' at position 1");
+    EXPECT_STREQ(error.what(),
+                 "unknown key name '{B@<U+0001><U+0000><U+0000><U+001B>gus}' at position 1");
   }
 }
 

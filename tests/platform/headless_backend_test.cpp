@@ -93,7 +93,7 @@ TEST(HeadlessUntil, PollingMenuRunsOnAfterTheKeysUntilTheClockReachesIt) {
       if (std::string key = run.services.pollKey(); !key.empty()) {
         keysRead.push_back(key);
       }
-      run.services.pauseSeconds(1.0 / 30);
+      run.services.pauseSecondsOrUntilKeyPress(1.0 / 30);
     }
   });
   EXPECT_EQ(status, 0);
@@ -164,7 +164,10 @@ TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
-                         ::testing::Values(ScreenMode::Vga256, ScreenMode::Cga4));
+                         ::testing::Values(ScreenMode::Vga256, ScreenMode::Cga4),
+                         [](const ::testing::TestParamInfo<ScreenMode>& info) {
+                           return info.param == ScreenMode::Vga256 ? "Vga256" : "Cga4";
+                         });
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
   const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";

@@ -11,8 +11,9 @@ namespace grelvin {
 namespace {
 
 struct ParseCase {
+  const char* name;
   std::string script;
-  std::vector<ScriptedKey> keys;
+  KeyScript keys;
 };
 
 class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
@@ -24,20 +25,32 @@ TEST_P(KeyScriptParses, IntoKeys) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptParses,
     ::testing::Values(
-        ParseCase{"", {}}, ParseCase{"ab1", {{"a", {}}, {"b", {}}, {"1", {}}}},
-        ParseCase{"{Enter}{Space}{Esc}{Backspace}{Tab}",
+        ParseCase{"Empty", "", {}},
+        ParseCase{"Characters", "ab1", {{"a", {}}, {"b", {}}, {"1", {}}}},
+        ParseCase{"NamedKeys",
+                  "{Enter}{Space}{Esc}{Backspace}{Tab}",
                   {{"\r", {}}, {" ", {}}, {"\x1b", {}}, {"\b", {}}, {"\t", {}}}},
-        ParseCase{"{Up}{Down}{Left}{Right}",
+        ParseCase{"ArrowKeys",
+                  "{Up}{Down}{Left}{Right}",
                   {{keys::kUp, {}}, {keys::kDown, {}}, {keys::kLeft, {}}, {keys::kRight, {}}}},
-        ParseCase{"{enter}{UP}{ Down }", {{"\r", {}}, {keys::kUp, {}}, {keys::kDown, {}}}},
-        ParseCase{"{{x}", {{"{", {}}, {"x", {}}, {"}", {}}}}, ParseCase{"{pause 2}a", {{"a", 2.0}}},
-        ParseCase{"a{pause 0.25}{Pause 1.5}b", {{"a", {}}, {"b", 1.75}}},
-        ParseCase{"{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
-        ParseCase{"a{pause 3}", {{"a", {}}, {"", 3.0}}},
-        ParseCase{"a\nb\r\n", {{"a", {}}, {"b", {}}}},
-        ParseCase{"\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}}));
+        ParseCase{"NamesInAnyCaseAndBlanks",
+                  "{enter}{UP}{ Down }",
+                  {{"\r", {}}, {keys::kUp, {}}, {keys::kDown, {}}}},
+        ParseCase{"DoubledBrace", "{{x}", {{"{", {}}, {"x", {}}, {"}", {}}}},
+        ParseCase{"Pause", "{pause 2}a", {{"a", 2.0}}},
+        ParseCase{"PausesAddUp", "a{pause 0.25}{Pause 1.5}b", {{"a", {}}, {"b", 1.75}}},
+        ParseCase{"ZeroAndFractionPauses", "{pause 0}a{pause .5}b", {{"a", 0.0}, {"b", 0.5}}},
+        ParseCase{"TrailingPause", "a{pause 3}", {{"a", {}}, {"", 3.0}}},
+        ParseCase{"LineEndsIgnored", "a\nb\r\n", {{"a", {}}, {"b", {}}}},
+        ParseCase{"Utf8ToCodePage437", "\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}},
+        ParseCase{"PauseOfADay", "{pause 86400}a", {{"a", 86400.0}}},
+        ParseCase{"PausesAddingUpToADay",
+                  "{pause 43200}a{pause 43200}",
+                  {{"a", 43200.0}, {"", 43200.0}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
+  const char* name;
   std::string script;
   std::string message;
 };
@@ -45,6 +58,7 @@ struct ErrorCase {
 class KeyScriptRefuses : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(KeyScriptRefuses, WithMessageNamingTheFault) {
+  SCOPED_TRACE(GetParam().message);
   try {
     parseKeyScript(GetParam().script);
     FAIL() << "accepted " << GetParam().script;
@@ -56,17 +70,42 @@ TEST_P(KeyScriptRefuses, WithMessageNamingTheFault) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, KeyScriptRefuses,
     ::testing::Values(
-        ErrorCase{"ab{Foo}", "unknown key name '{Foo}' at position 3"},
-        ErrorCase{"{}", "unknown key name '{}' at position 1"},
-        ErrorCase{"x{Enter", "unclosed '{' at position 2"},
-        ErrorCase{"{pause}", "'{pause}' needs a number of seconds at position 1"},
-        ErrorCase{"{pause -1}a", "bad pause '-1'"}, ErrorCase{"{pause 1s}a", "bad pause '1s'"},
-        ErrorCase{"{pause 1e3}a", "bad pause '1e3'"}, ErrorCase{"{pause inf}", "bad pause 'inf'"},
-        ErrorCase{"\xC3\xA9\xE2\x82\xAC",
+        ErrorCase{"UnknownKeyName", "ab{Foo}", "unknown key name '{Foo}' at position 3"},
+        ErrorCase{"EmptyKeyName", "{}", "unknown key name '{}' at position 1"},
+        ErrorCase{"UnclosedBrace", "x{Enter", "unclosed '{' at position 2"},
+        ErrorCase{"PauseWithoutSeconds", "{pause}",
+                  "'{pause}' needs a number of seconds at position 1"},
+        ErrorCase{"NegativePause", "{pause -1}a", "bad pause '-1'"},
+        ErrorCase{"PauseWithUnit", "{pause 1s}a", "bad pause '1s'"},
+        ErrorCase{"PauseWithExponent", "{pause 1e3}a", "bad pause '1e3'"},
+        ErrorCase{"InfinitePause", "{pause inf}", "bad pause 'inf'"},
+        ErrorCase{"NoCodePage437Form", "\xC3\xA9\xE2\x82\xAC",
                   "character '\xE2\x82\xAC' (U+20AC) has no code page 437 "
                   "form at position 2"},
-        ErrorCase{"a\x01", "character (U+0001) has no code page 437 form at position 2"},
-        ErrorCase{"a\xFF", "invalid UTF-8 at position 2"}));
+        ErrorCase{"ControlCharacter", "a\x01",
+                  "character (U+0001) has no code page 437 form at position 2"},
+        ErrorCase{"InvalidUtf8", "a\xFF", "invalid UTF-8 at position 2"},
+        ErrorCase{"C1Control", "a\xC2\x85",
+                  "character (U+0085) has no code page 437 form at position 2"},
+        ErrorCase{"DirectionOverride", "\xE2\x80\xAE",
+                  "character (U+202E) has no code page 437 form at position 1"},
+        ErrorCase{"NonPrintingInAKeyName", "{\x1b[2J\xC2\x9B\xFF}",
+                  "unknown key name '{<U+001B>[2J<U+009B><0xFF>}'"},
+        ErrorCase{"LongKeyNameQuotedShort", "{" + std::string(100000, 'x') + "}",
+                  "unknown key name '{" + std::string(32, 'x') + "...}' at position 1"},
+        ErrorCase{"PauseLongerThanADay", "{pause 86400.001}a",
+                  "pause '86400.001' is longer than a day (86400 seconds) at "
+                  "position 1"},
+        ErrorCase{"HugePauseQuotedShort", "{pause 1" + std::string(400, '0') + "}a",
+                  "pause '1" + std::string(31, '0') + "...' is longer than a day"},
+        ErrorCase{"PauseWithTooManyDigits", "{pause 0." + std::string(400, '0') + "1}a",
+                  "bad pause '0.000"},
+        ErrorCase{"PausesAddingUpPastADay", "a{pause 50000}b{pause 50000}c",
+                  "the pauses add up to more than a day (86400 seconds) at "
+                  "position 16"},
+        ErrorCase{"PausesAddingUpPastADayAtTheEnd", "{pause 86400}{pause 0.5}",
+                  "the pauses add up to more than a day"}),
+    [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace grelvin

@@ -88,6 +88,7 @@ TEST(TwoPlayerEntry, DirectionsScreenInFourColourMode) {
 }
 
 struct CountEntry {
+  const char* name;
   std::string typed;
   bool accepted;
 };
@@ -132,12 +133,16 @@ TEST_P(AllowanceEntry, AcceptsWholeNumbersFiveToTen) {
   EXPECT_EQ(state.category, "things");
 }
 
-const auto kCountEntries =
-    ::testing::Values(CountEntry{"5", true}, CountEntry{"10", true}, CountEntry{"4", false},
-                      CountEntry{"11", false}, CountEntry{"0", false}, CountEntry{"", false},
-                      CountEntry{"-3", false}, CountEntry{"7.5", false}, CountEntry{"6.5", false});
-INSTANTIATE_TEST_SUITE_P(Entries, LengthEntry, kCountEntries);
-INSTANTIATE_TEST_SUITE_P(Entries, AllowanceEntry, kCountEntries);
+const auto kCountEntries = ::testing::Values(
+    CountEntry{"Five", "5", true}, CountEntry{"Ten", "10", true}, CountEntry{"Four", "4", false},
+    CountEntry{"Eleven", "11", false}, CountEntry{"Zero", "0", false},
+    CountEntry{"Empty", "", false}, CountEntry{"Negative", "-3", false},
+    CountEntry{"SevenAndAHalf", "7.5", false}, CountEntry{"SixAndAHalf", "6.5", false});
+std::string countEntryName(const ::testing::TestParamInfo<CountEntry>& info) {
+  return info.param.name;
+}
+INSTANTIATE_TEST_SUITE_P(Entries, LengthEntry, kCountEntries, countEntryName);
+INSTANTIATE_TEST_SUITE_P(Entries, AllowanceEntry, kCountEntries, countEntryName);
 
 TEST(TwoPlayerEntry, RefusedLengthShowsMessageAtRowTenColumnTenDuringTheWait) {
   ScriptedRun run("{Space}" + typed({"11"}), /*untilSeconds=*/1.0);
@@ -178,7 +183,10 @@ TEST_P(LetterPrompts, FollowTheHeadingAndShowTheWord) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Lengths, LetterPrompts, ::testing::Range(5, 11));
+INSTANTIATE_TEST_SUITE_P(Lengths, LetterPrompts, ::testing::Range(5, 11),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Letters";
+                         });
 
 TEST(TwoPlayerEntry, PuzzleShownAsTheTypedTextsJoined) {
   ScriptedRun run("{Space}" + typed({"5", "co", "ff", "", "e", "E"}));
@@ -217,7 +225,10 @@ TEST_P(UnexpectedAnswer, IsRefusedAndAskedAgainOnTheNextLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, UnexpectedAnswer,
-                         ::testing::Values("Yes", "YES", "Y", "No", "N", "yess", "ok"));
+                         ::testing::Values("Yes", "YES", "Y", "No", "N", "yess", "ok"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param;
+                         });
 
 TEST(TwoPlayerEntry, YesAsksForTheCategoryOnRowThree) {
   ScriptedRun run("{Space}" + typed({"6", "a", "b", "c", "d", "e", "f", "y"}));
@@ -257,6 +268,7 @@ TEST(TwoPlayerEntry, TenLettersMarkNoPositionShown) {
 }
 
 struct OccurrenceCase {
+  const char* name;
   std::array<std::string, 10> letters;
   std::array<float, 10> occurrences;
 };
@@ -272,15 +284,22 @@ TEST_P(CountsOccurrences, OverAllTenPositions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Words, CountsOccurrences,
-    ::testing::Values(OccurrenceCase{{"c", "o", "f", "f", "e", "e", "", "", "", ""},
+    ::testing::Values(OccurrenceCase{"Coffee",
+                                     {"c", "o", "f", "f", "e", "e", "", "", "", ""},
                                      {1, 1, 2, 2, 2, 2, 4, 4, 4, 4}},
-                      OccurrenceCase{{"a", "b", "c", "d", "x", "f", "g", "h", "i", "x"},
+                      OccurrenceCase{"TwoApart",
+                                     {"a", "b", "c", "d", "x", "f", "g", "h", "i", "x"},
                                      {1, 1, 1, 1, 2, 1, 1, 1, 1, 2}},
-                      OccurrenceCase{{"a", "b", "c", "d", "e", "f", "g", "z", "z", "z"},
+                      OccurrenceCase{"ThreeAtTheEnd",
+                                     {"a", "b", "c", "d", "e", "f", "g", "z", "z", "z"},
                                      {1, 1, 1, 1, 1, 1, 1, 3, 3, 3}},
                       // Texts are compared whole and exactly.
-                      OccurrenceCase{{"ab", "a", "A", "a", "ab", "", "", "", "", ""},
-                                     {2, 2, 1, 2, 2, 5, 5, 5, 5, 5}}));
+                      OccurrenceCase{"WholeTextsExactly",
+                                     {"ab", "a", "A", "a", "ab", "", "", "", "", ""},
+                                     {2, 2, 1, 2, 2, 5, 5, 5, 5, 5}}),
+    [](const ::testing::TestParamInfo<OccurrenceCase>& info) {
+      return std::string(info.param.name);
+    });
 
 }  // namespace
 }  // namespace grelvin

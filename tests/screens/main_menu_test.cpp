@@ -161,7 +161,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Left while darkening: one step below the ramp, then back up.
                       PulseCase{PulseDirection::Darkening, 1, 15},
                       PulseCase{PulseDirection::Darkening, 2, 16},
-                      PulseCase{PulseDirection::Darkening, 3, 17}));
+                      PulseCase{PulseDirection::Darkening, 3, 17}),
+    [](const ::testing::TestParamInfo<PulseCase>& info) {
+      const PulseCase& pulse = info.param;
+      return (pulse.directionAtEntry == PulseDirection::Brightening ? "Brightening" : "Darkening") +
+             std::to_string(pulse.passes) + "Passes";
+    });
 
 // Space during a darkening pass leaves the direction for the next visit, which starts at 15.
 TEST(MainMenu, PulseDirectionCarriesToTheNextVisit) {
@@ -178,6 +183,7 @@ TEST(MainMenu, PulseDirectionCarriesToTheNextVisit) {
 }
 
 struct KeysCase {
+  const char* name;
   std::string script;
   MenuItem chosen;
   int clicks;
@@ -216,15 +222,30 @@ TEST_P(MenuKeys, MoveTheSelectionAndClick) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, MenuKeys,
     ::testing::Values(
-        KeysCase{"{Space}", MenuItem::OnePlayerGame, 1, 5},
-        KeysCase{"{Down}{Space}", MenuItem::TwoPlayerGame, 2, 17},
-        KeysCase{"{Down}{Down}{Space}", MenuItem::Credits, 3, 18},
-        KeysCase{"{Up}{Space}", MenuItem::OnePlayerGame, 2, 17},
-        KeysCase{"{Down}{Down}{Down}{Space}", MenuItem::Credits, 4, 19},
-        KeysCase{"{Down}{Down}{Up}{Space}", MenuItem::TwoPlayerGame, 4, 19},
+        KeysCase{"SpaceAtOnce", "{Space}", MenuItem::OnePlayerGame, 1, 5},
+        KeysCase{"DownOnce", "{Down}{Space}", MenuItem::TwoPlayerGame, 2, 17},
+        KeysCase{"DownTwice", "{Down}{Down}{Space}", MenuItem::Credits, 3, 18},
+        KeysCase{"UpOnTheFirstItem", "{Up}{Space}", MenuItem::OnePlayerGame, 2, 17},
+        KeysCase{"DownOnTheLastItem", "{Down}{Down}{Down}{Space}", MenuItem::Credits, 4, 19},
+        KeysCase{"DownTwiceThenUp", "{Down}{Down}{Up}{Space}", MenuItem::TwoPlayerGame, 4, 19},
         // Keys that do nothing: no click, no move.
-        KeysCase{"{Enter}{Esc}q1{Left}{Right}{Space}", MenuItem::OnePlayerGame, 1, 22},
-        KeysCase{"{Down}{Enter}{Esc}q{Left}{Space}", MenuItem::TwoPlayerGame, 2, 21}));
+        KeysCase{"OtherKeysOnTheFirstItem", "{Enter}{Esc}q1{Left}{Right}{Space}",
+                 MenuItem::OnePlayerGame, 1, 22},
+        KeysCase{"OtherKeysOnTheSecondItem", "{Down}{Enter}{Esc}q{Left}{Space}",
+                 MenuItem::TwoPlayerGame, 2, 21}),
+    [](const ::testing::TestParamInfo<KeysCase>& info) { return std::string(info.param.name); });
+
+// A key pressed during a pass's delay ends the delay: the next pass erases, moves and clicks at
+// the moment of the key, not at the end of the delay.
+TEST(MainMenu, KeyDuringThePassDelayIsHandledAtOnce) {
+  const double keySeconds = 1.5 * kMenuPassSeconds;  // in the middle of the second delay
+  ScriptedRun run("{pause " + std::to_string(keySeconds) + "}{Down}", keySeconds + 0.001);
+  MenuMemory memory;
+  ASSERT_TRUE(run.runScreen([&] { showMainMenu(run.services, memory); }));
+  ASSERT_FALSE(run.backend.tones().empty());
+  EXPECT_NEAR(run.backend.tones()[0].startSeconds, keySeconds, 1e-6);
+  EXPECT_EQ(outlineColours(run.services.display(), kSelectionBoxes[0]), std::set<int>{0});
+}
 
 // Up on the first item erases the box at once and draws it again in the same place at the end
 // of the pass; the click's second tone waits for the first.

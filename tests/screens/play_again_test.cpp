@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -50,7 +51,13 @@ INSTANTIATE_TEST_SUITE_P(
                     AnswerCase{"no", PlayAgainChoice::Stop}, AnswerCase{"n", PlayAgainChoice::Stop},
                     AnswerCase{"Yes", std::nullopt}, AnswerCase{"YES", std::nullopt},
                     AnswerCase{"Y", std::nullopt}, AnswerCase{"N", std::nullopt},
-                    AnswerCase{"", std::nullopt}, AnswerCase{"yes please", std::nullopt}));
+                    AnswerCase{"", std::nullopt}, AnswerCase{"yes please", std::nullopt}),
+    // The answer itself, blanks as underscores.
+    [](const testing::TestParamInfo<AnswerCase>& info) {
+      std::string name = info.param.typed;
+      std::replace(name.begin(), name.end(), ' ', '_');
+      return name.empty() ? std::string("Nothing") : name;
+    });
 
 TEST(PlayAgain, AnswerAfterARefusalCounts) {
   std::optional<PlayAgainChoice> choice;

@@ -26,16 +26,16 @@ double monotonicSeconds() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-std::vector<std::string> environmentFor(const ProgramSpec& spec) {
+std::vector<std::string> environmentFor(const ProgramLaunch& launch) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text(*entry);
     const std::string name = text.substr(0, text.find('='));
-    if (!spec.environment.contains(name)) {
+    if (!launch.environment.contains(name)) {
       entries.push_back(text);
     }
   }
-  for (const auto& [name, value] : spec.environment) {
+  for (const auto& [name, value] : launch.environment) {
     if (value) {
       entries.push_back(name + "=" + *value);
     }
@@ -73,8 +73,9 @@ void closeIfOpen(int& descriptor) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const ProgramSpec& spec) : timeoutSeconds_(spec.timeoutSeconds) {
-  if (spec.arguments.empty()) {
+RunningProgram::RunningProgram(const ProgramLaunch& launch)
+    : timeoutSeconds_(launch.timeoutSeconds) {
+  if (launch.arguments.empty()) {
     throw std::runtime_error("runProgram: no program given");
   }
   std::array<int, 2> output{};
@@ -99,8 +100,8 @@ RunningProgram::RunningProgram(const ProgramSpec& spec) : timeoutSeconds_(spec.t
   posix_spawnattr_setsigdefault(&attributes, &allSignals);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
-  std::vector<std::string> arguments = spec.arguments;
-  std::vector<std::string> environment = environmentFor(spec);
+  std::vector<std::string> arguments = launch.arguments;
+  std::vector<std::string> environment = environmentFor(launch);
   std::vector<char*> argumentPointers = pointersTo(arguments);
   std::vector<char*> environmentPointers = pointersTo(environment);
   startSeconds_ = monotonicSeconds();
@@ -115,7 +116,7 @@ RunningProgram::RunningProgram(const ProgramSpec& spec) : timeoutSeconds_(spec.t
   if (spawnError != 0) {
     closeIfOpen(outputPipe_);
     closeIfOpen(errorPipe_);
-    throw std::runtime_error("runProgram: cannot start " + spec.arguments[0] + ": " +
+    throw std::runtime_error("runProgram: cannot start " + launch.arguments[0] + ": " +
                              std::strerror(spawnError));
   }
 }
@@ -260,8 +261,8 @@ ProgramResult RunningProgram::finish() {
   return result_;
 }
 
-ProgramResult runProgram(const ProgramSpec& spec) {
-  RunningProgram program(spec);
+ProgramResult runProgram(const ProgramLaunch& launch) {
+  RunningProgram program(launch);
   return program.finish();
 }
 

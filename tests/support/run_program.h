@@ -23,7 +23,7 @@ struct ProgramResult {
 // How to start a program. arguments[0] is the program: a path, or a name looked up in PATH.
 // The environment is this process's own, with `environment` entries set (a value) or removed
 // (nullopt). Standard input is /dev/null.
-struct ProgramSpec {
+struct ProgramLaunch {
   std::vector<std::string> arguments;
   std::map<std::string, std::optional<std::string>> environment;
   double timeoutSeconds = 60.0;
@@ -39,7 +39,7 @@ struct ProgramSpec {
 class RunningProgram {
  public:
   // Throws std::runtime_error when the program cannot be started.
-  explicit RunningProgram(const ProgramSpec& spec);
+  explicit RunningProgram(const ProgramLaunch& launch);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -84,6 +84,6 @@ class RunningProgram {
 };
 
 // Starts the program, waits for it (killing it at the timeout) and returns what it left.
-ProgramResult runProgram(const ProgramSpec& spec);
+ProgramResult runProgram(const ProgramLaunch& launch);
 
 }  // namespace grelvin

@@ -9,9 +9,16 @@ namespace grelvin {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
+void HeadlessBackend::startRecording(GifScale scale) {
+  recorder_ = std::make_unique<GifRecorder>(scale);
+}
+
 void HeadlessBackend::present(const Frame& frame) {
   ++presentCount_;
   lastFrame_.update(frame);
+  if (recorder_) {
+    recorder_->addPicture(frame.pixels, frame.palette, nowSeconds_);
+  }
 }
 
 void HeadlessBackend::endRun() {
@@ -22,7 +29,7 @@ std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
   if (nextKey_ >= options_.keys.size() || !previousKeyRead_) {
     return std::nullopt;
   }
-  const std::optional<double>& pause = options_.keys[nextKey_].pauseSeconds;
+  const std::optional<double> pause = options_.keys.pauseBefore(nextKey_);
   if (!pause) {
     return std::nullopt;
   }
@@ -30,10 +37,10 @@ std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
 }
 
 void HeadlessBackend::pressNextKey() {
-  const ScriptedKey& scripted = options_.keys[nextKey_++];
+  ScriptedKey scripted = options_.keys[nextKey_++];
   // An empty key is the pause at the end of the script: nothing to press.
   if (!scripted.key.empty()) {
-    pressedPending_.push_back(scripted.key);
+    pressedPending_.push_back(std::move(scripted.key));
     previousKeyRead_ = false;
   }
 }
@@ -52,7 +59,7 @@ void HeadlessBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::stri
       if (!options_.untilSeconds) {
         endRun();
       }
-    } else if (!options_.keys[nextKey_].pauseSeconds) {
+    } else if (!options_.keys.pauseBefore(nextKey_)) {
       pressNextKey();
     }
   }

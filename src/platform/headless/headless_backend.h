@@ -1,18 +1,20 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless/gif_recorder.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/picture.h"
 
 namespace grelvin {
 
 struct HeadlessOptions {
-  std::vector<ScriptedKey> keys;
+  KeyScript keys;
   // The run ends when the virtual clock reaches this; without it, it ends when the game reads
   // the keyboard and no key is left to come.
   std::optional<double> untilSeconds;
@@ -52,6 +54,11 @@ class HeadlessBackend : public Backend {
   const Picture& lastFrame() const { return lastFrame_; }
   // Keys of the script not yet pressed.
   std::size_t keysLeft() const { return options_.keys.size() - nextKey_; }
+  // From now on every presented frame goes into a GIF recording, at the virtual time it is
+  // shown.
+  void startRecording(GifScale scale);
+  // The recording of the run so far; null until startRecording.
+  GifRecorder* recorder() { return recorder_.get(); }
 
  private:
   [[noreturn]] void endRun();
@@ -70,6 +77,7 @@ class HeadlessBackend : public Backend {
   std::vector<ToneRecord> tones_;
   std::size_t presentCount_ = 0;
   Picture lastFrame_;
+  std::unique_ptr<GifRecorder> recorder_;
 };
 
 }  // namespace grelvin

@@ -1,13 +1,17 @@
 #include "platform/headless/key_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
+#include "platform/shown_text.h"
+#include "platform/utf8.h"
 
 namespace grelvin {
 namespace {
@@ -61,59 +65,19 @@ std::string_view trimBlanks(std::string_view text) {
   return text;
 }
 
-bool isContinuationByte(unsigned char byte) {
-  return (byte & 0xC0) == 0x80;
-}
-
-// The length of the UTF-8 sequence a lead byte starts; 0 for a byte that cannot start one.
-std::size_t utf8SequenceLength(unsigned char lead) {
-  if (lead < 0x80) {
-    return 1;
-  }
-  if ((lead & 0xE0) == 0xC0) {
-    return 2;
-  }
-  if ((lead & 0xF0) == 0xE0) {
-    return 3;
-  }
-  if ((lead & 0xF8) == 0xF0) {
-    return 4;
-  }
-  return 0;
-}
-
-std::uint32_t decodeUtf8(std::string_view sequence) {
-  static constexpr std::array<unsigned char, 5> kLeadMasks{0, 0x7F, 0x1F, 0x0F, 0x07};
-  std::uint32_t codePoint = static_cast<unsigned char>(sequence[0]) & kLeadMasks[sequence.size()];
-  for (std::size_t i = 1; i < sequence.size(); ++i) {
-    codePoint = (codePoint << 6) | (static_cast<unsigned char>(sequence[i]) & 0x3F);
-  }
-  return codePoint;
-}
-
-std::string codePointName(std::uint32_t codePoint) {
-  std::array<char, 16> buffer{};
-  std::snprintf(buffer.data(), buffer.size(), "U+%04X", static_cast<unsigned>(codePoint));
-  return buffer.data();
-}
-
-// Script text for a message, control characters written as U+XXXX, so that the message is
-// neither cut short at a NUL nor sends escape codes to the terminal.
-std::string shownText(std::string_view text) {
-  std::string shown;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    shown += byte < 0x20 || byte == 0x7F ? codePointName(byte) : std::string(1, c);
-  }
-  return shown;
+std::string longestShown() {
+  return std::to_string(static_cast<long>(kLongestScriptSeconds)) + " seconds";
 }
 
 // Reads a script left to right; positions in messages count characters from 1.
 class KeyScriptParser {
  public:
-  explicit KeyScriptParser(std::string_view script) : script_(script) {}
+  explicit KeyScriptParser(std::string_view script) : script_(script) {
+    // Every key takes at least one byte of the script: room for all of them at once.
+    keys_.reserve(script.size());
+  }
 
-  std::vector<ScriptedKey> parse() {
+  KeyScript parse() {
     while (offset_ < script_.size()) {
       const char c = script_[offset_];
       if (c == '{' && offset_ + 1 < script_.size() && script_[offset_ + 1] == '{') {
@@ -129,7 +93,7 @@ class KeyScriptParser {
     }
     if (pendingPauseSeconds_) {
       // A pause with no key after it holds back the end of the run.
-      keys_.push_back({"", pendingPauseSeconds_});
+      keys_.push_back("", pendingPauseSeconds_);
     }
     return std::move(keys_);
   }
@@ -139,45 +103,42 @@ class KeyScriptParser {
     throw KeyScriptError(what + " at position " + std::to_string(position_));
   }
 
+  // Moves past well-formed text, counting its characters.
   void skip(std::size_t bytes) {
-    for (std::size_t i = 0; i < bytes; ++i) {
-      if (!isContinuationByte(static_cast<unsigned char>(script_[offset_ + i]))) {
+    if (bytes == 1) {
+      ++position_;
+    } else {
+      for (std::string_view skipped = script_.substr(offset_, bytes); !skipped.empty();
+           skipped.remove_prefix(decodeUtf8(skipped).byteCount)) {
         ++position_;
       }
     }
     offset_ += bytes;
   }
 
-  void type(std::string key, std::size_t scriptBytes) {
-    keys_.push_back({std::move(key), pendingPauseSeconds_});
+  void type(std::string_view key, std::size_t scriptBytes) {
+    keys_.push_back(key, pendingPauseSeconds_);
     pendingPauseSeconds_.reset();
     skip(scriptBytes);
   }
 
   void readLiteral() {
-    const std::size_t length = utf8SequenceLength(static_cast<unsigned char>(script_[offset_]));
-    if (length == 0 || offset_ + length > script_.size()) {
+    const Utf8Character next = decodeUtf8(script_.substr(offset_));
+    if (!next.character) {
       fail("invalid UTF-8");
     }
-    const std::string_view sequence = script_.substr(offset_, length);
-    for (std::size_t i = 1; i < length; ++i) {
-      if (!isContinuationByte(static_cast<unsigned char>(sequence[i]))) {
-        fail("invalid UTF-8");
-      }
-    }
-    std::optional<std::string> character = cp437FromUtf8(sequence);
+    const std::optional<std::uint8_t> character = cp437FromUnicode(*next.character);
     if (!character) {
-      fail("invalid UTF-8");
-    }
-    if (character->size() != 1) {
-      const std::uint32_t codePoint = decodeUtf8(sequence);
+      const std::string_view sequence = script_.substr(offset_, next.byteCount);
       std::string shown;
-      if (codePoint >= 0x20 && codePoint != 0x7F) {
+      if (!isNonPrinting(*next.character)) {
         shown.append("'").append(sequence).append("' ");
       }
-      fail("character " + shown + "(" + codePointName(codePoint) + ") has no code page 437 form");
+      fail("character " + shown + "(" + codePointName(*next.character) +
+           ") has no code page 437 form");
     }
-    type(std::move(*character), length);
+    const char byte = static_cast<char>(*character);
+    type(std::string_view(&byte, 1), next.byteCount);
   }
 
   void readBraces() {
@@ -201,20 +162,32 @@ class KeyScriptParser {
         return;
       }
     }
-    fail("unknown key name '{" + shownText(inside) + "}'");
+    fail("unknown key name '{" + shownExcerpt(inside) + "}'");
   }
 
-  double pauseSecondsOf(std::string_view value, std::string_view inside) const {
+  double pauseSecondsOf(std::string_view value, std::string_view inside) {
     if (value.empty()) {
-      fail("'{" + shownText(inside) + "}' needs a number of seconds");
+      fail("'{" + shownExcerpt(inside) + "}' needs a number of seconds");
     }
     double seconds = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), seconds,
                                               std::chars_format::fixed);
-    if (error != std::errc{} || end != value.data() + value.size() || !std::isfinite(seconds) ||
-        seconds < 0 || value.front() == '-') {
-      fail("bad pause '" + shownText(value) + "' in '{" + shownText(inside) +
+    const bool readWhole = end == value.data() + value.size() && value.front() != '-';
+    const std::string_view wholeSeconds = value.substr(0, value.find('.'));
+    if (readWhole && error == std::errc::result_out_of_range &&
+        wholeSeconds.find_first_not_of('0') != std::string_view::npos) {
+      // Too many digits for a double: far longer than any bound.
+      seconds = std::numeric_limits<double>::infinity();
+    } else if (!readWhole || error != std::errc{} || !std::isfinite(seconds) || seconds < 0) {
+      fail("bad pause '" + shownExcerpt(value) + "' in '{" + shownExcerpt(inside) +
            "}': expected a number of seconds of 0 or more");
+    }
+    if (seconds > kLongestScriptSeconds) {
+      fail("pause '" + shownExcerpt(value) + "' is longer than a day (" + longestShown() + ")");
+    }
+    totalPauseSeconds_ += seconds;
+    if (totalPauseSeconds_ > kLongestScriptSeconds) {
+      fail("the pauses add up to more than a day (" + longestShown() + ")");
     }
     return seconds;
   }
@@ -223,12 +196,55 @@ class KeyScriptParser {
   std::size_t offset_ = 0;
   std::size_t position_ = 1;
   std::optional<double> pendingPauseSeconds_;
-  std::vector<ScriptedKey> keys_;
+  double totalPauseSeconds_ = 0;
+  KeyScript keys_;
 };
 
 }  // namespace
 
-std::vector<ScriptedKey> parseKeyScript(std::string_view script) {
+KeyScript::KeyScript(std::initializer_list<ScriptedKey> keys) {
+  reserve(keys.size());
+  for (const ScriptedKey& key : keys) {
+    push_back(key.key, key.pauseSeconds);
+  }
+}
+
+ScriptedKey KeyScript::operator[](std::size_t index) const {
+  const char first = keyBytes_[index * kBytesPerKey];
+  const char second = keyBytes_[index * kBytesPerKey + 1];
+  std::string key;
+  if (first != '\0') {
+    key = std::string(1, first);
+  } else if (second != '\0') {
+    key = keys::extended(second);
+  }
+  return {std::move(key), pauseBefore(index)};
+}
+
+std::optional<double> KeyScript::pauseBefore(std::size_t index) const {
+  const auto found = std::lower_bound(pauses_.begin(), pauses_.end(), index,
+                                      [](const std::pair<std::size_t, double>& pause,
+                                         std::size_t wanted) { return pause.first < wanted; });
+  if (found == pauses_.end() || found->first != index) {
+    return std::nullopt;
+  }
+  return found->second;
+}
+
+void KeyScript::push_back(std::string_view key, std::optional<double> pauseSeconds) {
+  const bool character = key.size() == 1 && key[0] != '\0';
+  const bool extended = keys::isExtended(key) && key[1] != '\0';
+  if (!character && !extended && !key.empty()) {
+    throw std::invalid_argument("not a key of a key script");
+  }
+  if (pauseSeconds) {
+    pauses_.emplace_back(size(), *pauseSeconds);
+  }
+  keyBytes_.push_back(character ? key[0] : '\0');
+  keyBytes_.push_back(extended ? key[1] : '\0');
+}
+
+KeyScript parseKeyScript(std::string_view script) {
   return KeyScriptParser(script).parse();
 }
 

@@ -6,13 +6,25 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
+
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
 
-std::string reason(const std::string& what) {
-  return what + ": " + std::strerror(errno);
+std::string reason(const std::string& what, const std::string& path) {
+  return what + " " + shownExcerpt(path, kFileNameCharacters) + ": " + std::strerror(errno);
+}
+
+// The temporary file's name: in the file's own folder, so that the rename stays on one file
+// system, and short, so that any name the folder can hold leaves room for it.
+std::string temporaryPattern(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+  return folder + ".grelvin-XXXXXX";
 }
 
 // A new file gets the permissions fopen would give it: 0666 less the umask.
@@ -42,12 +54,12 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
   if (path.empty()) {
     return "no file name";
   }
-  std::string temporaryName = path + ".XXXXXX";
+  std::string temporaryName = temporaryPattern(path);
   std::vector<char> nameBuffer(temporaryName.begin(), temporaryName.end());
   nameBuffer.push_back('\0');
   const int descriptor = ::mkstemp(nameBuffer.data());
   if (descriptor < 0) {
-    return reason("cannot create " + path);
+    return reason("cannot create", path);
   }
   temporaryName = nameBuffer.data();
   const auto failWith = [&](const std::string& message) {
@@ -55,22 +67,39 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
     return message;
   };
   if (!writeAll(descriptor, bytes)) {
-    const std::string message = reason("cannot write " + path);
+    const std::string message = reason("cannot write", path);
     ::close(descriptor);
     return failWith(message);
   }
   if (::fchmod(descriptor, newFileMode()) != 0) {
-    const std::string message = reason("cannot write " + path);
+    const std::string message = reason("cannot write", path);
     ::close(descriptor);
     return failWith(message);
   }
   if (::close(descriptor) != 0) {
-    return failWith(reason("cannot write " + path));
+    return failWith(reason("cannot write", path));
   }
   if (::rename(temporaryName.c_str(), path.c_str()) != 0) {
-    return failWith(reason("cannot write " + path));
+    return failWith(reason("cannot write", path));
   }
   return {};
+}
+
+bool nameTheSameFile(const std::string& first, const std::string& second) {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  if (fs::equivalent(first, second, error)) {
+    return true;
+  }
+  // Files not there yet: the same name, once "." and ".." and links in the folders are resolved.
+  const auto resolved = [](const std::string& name) {
+    std::error_code absoluteError;
+    std::error_code canonicalError;
+    const fs::path path = fs::weakly_canonical(fs::absolute(name, absoluteError), canonicalError);
+    return absoluteError || canonicalError ? fs::path(name).lexically_normal()
+                                           : path.lexically_normal();
+  };
+  return resolved(first) == resolved(second);
 }
 
 }  // namespace grelvin

@@ -10,4 +10,8 @@ namespace grelvin {
 // every byte was written and the close succeeded. Returns "" on success, else the reason.
 std::string writeFileAtomically(const std::string& path, std::string_view bytes);
 
+// Whether two names lead to one file: the same file where both exist (links included), else the
+// same name once resolved.
+bool nameTheSameFile(const std::string& first, const std::string& second);
+
 }  // namespace grelvin

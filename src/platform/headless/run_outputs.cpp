@@ -8,6 +8,7 @@
 
 #include "platform/codepage437.h"
 #include "platform/headless/output_file.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
@@ -78,7 +79,8 @@ std::string writeScreenshotPng(const Picture& picture, const std::string& path) 
   std::string bytes;
   PngErrorState errorState;
   if (!encodeIndexedPng(&bytes, picture.pixels.data(), colours.data(), paletteSize, &errorState)) {
-    return "cannot write " + path + ": " + errorState.message.data();
+    return "cannot write " + shownExcerpt(path, kFileNameCharacters) + ": " +
+           errorState.message.data();
   }
   return writeFileAtomically(path, bytes);
 }

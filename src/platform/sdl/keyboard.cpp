@@ -7,6 +7,7 @@
 #include "platform/codepage437.h"
 #include "platform/font8x8.h"
 #include "platform/keys.h"
+#include "platform/utf8.h"
 
 namespace grelvin {
 namespace {
@@ -108,17 +109,6 @@ const KeyRow* findRow(SDL_Keycode keycode) {
   return found == kKeyRows.end() ? nullptr : &*found;
 }
 
-// The length of the UTF-8 sequence that starts with `lead`; a stray byte counts as one.
-std::size_t utf8SequenceLength(unsigned char lead) {
-  if (lead >= 0xF0 && lead <= 0xF7) {
-    return 4;
-  }
-  if (lead >= 0xE0) {
-    return lead <= 0xEF ? 3 : 1;
-  }
-  return lead >= 0xC0 ? 2 : 1;
-}
-
 }  // namespace
 
 KeyDownMeaning keyDownMeaning(SDL_Keycode keycode, Uint16 modifiers) {
@@ -181,18 +171,16 @@ Keyboard::Press Keyboard::keyDown(const SDL_KeyboardEvent& key) {
 void Keyboard::text(std::string_view utf8) {
   // The text stands for the press that made it.
   untexted_.reset();
+  // Characters without a code page 437 form, or without a glyph, and bad bytes type nothing.
   while (!utf8.empty()) {
-    const std::size_t length =
-        std::min(utf8.size(), utf8SequenceLength(static_cast<unsigned char>(utf8.front())));
-    const std::optional<std::string> mapped = cp437FromUtf8(utf8.substr(0, length));
-    utf8.remove_prefix(length);
-    if (!mapped) {
+    const Utf8Character next = decodeUtf8(utf8);
+    utf8.remove_prefix(next.byteCount);
+    if (!next.character) {
       continue;
     }
-    for (const char typed : *mapped) {
-      if (hasGlyph(static_cast<std::uint8_t>(typed))) {
-        keys_.emplace_back(1, typed);
-      }
+    const std::optional<std::uint8_t> typed = cp437FromUnicode(*next.character);
+    if (typed && hasGlyph(*typed)) {
+      keys_.emplace_back(1, static_cast<char>(*typed));
     }
   }
 }

@@ -1,0 +1,167 @@
+// Measures the web page as a player meets it, in Debian's headless Chromium on 127.0.0.1:
+// the size of the site, the time from navigation to the menu's first frame, the processor time
+// the page takes while the title screen waits and while the menu pulses, and the time from a key
+// press to the canvas change that shows it. Prints a table; times nothing in the test suite.
+//
+// Usage: node bench/measure_web.mjs [--site build/web/site] [--chromium /usr/bin/chromium]
+// (`make measure-web` builds the site first.)
+
+import {readdirSync, readFileSync, statSync} from 'node:fs';
+import {join, resolve} from 'node:path';
+import {parseArgs} from 'node:util';
+import {gzipSync} from 'node:zlib';
+import {createRequire} from 'node:module';
+
+const here = new URL('.', import.meta.url).pathname;
+const require = createRequire(join(here, '../tests/web/package.json'));
+const {chromium} = require('playwright-core');
+const {serveSite} = await import(join(here, '../tests/web/static_server.mjs'));
+
+const {values: options} = parseArgs({
+  options: {
+    site: {type: 'string', default: join(here, '../build/web/site')},
+    chromium: {type: 'string', default: '/usr/bin/chromium'},
+  },
+});
+const kNavigations = 10;
+const kIdleSeconds = 10;
+const kKeyPresses = 20;
+
+function kib(bytes) {
+  return `${(bytes / 1024).toFixed(1)} KiB`;
+}
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+const siteFolder = resolve(options.site);
+const sizes = {};
+for (const name of readdirSync(siteFolder)) {
+  const bytes = readFileSync(join(siteFolder, name));
+  sizes[name] = {raw: statSync(join(siteFolder, name)).size, gzip: gzipSync(bytes, {level: 9}).length};
+}
+const game = ['grelvin.js', 'grelvin.wasm'];
+const gameRaw = game.reduce((sum, name) => sum + sizes[name].raw, 0);
+const gameGzip = game.reduce((sum, name) => sum + sizes[name].gzip, 0);
+const siteRaw = Object.values(sizes).reduce((sum, size) => sum + size.raw, 0);
+const siteGzip = Object.values(sizes).reduce((sum, size) => sum + size.gzip, 0);
+
+const site = await serveSite(siteFolder);
+const browser = await chromium.launch({
+  executablePath: options.chromium,
+  headless: true,
+  args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+const rows = [];
+
+// Records, in the page, when each putImageData happens and when each key went down.
+function instrument() {
+  window.drawTimes = [];
+  window.keyTimes = [];
+  const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+  CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+    const result = putImageData.apply(this, args);
+    window.drawTimes.push(performance.now());
+    return result;
+  };
+  document.addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
+}
+
+async function newPage() {
+  const context = await browser.newContext({viewport: {width: 960, height: 720}});
+  const page = await context.newPage();
+  await page.addInitScript(instrument);
+  return page;
+}
+
+// Navigation to the menu's first frame on the canvas.
+const firstFrameMs = [];
+for (let i = 0; i < kNavigations; ++i) {
+  const page = await newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.drawTimes.length > 0);
+  firstFrameMs.push(await page.evaluate(() => window.drawTimes[0]));
+  await page.context().close();
+}
+rows.push(['navigation to the first menu frame',
+           `median ${median(firstFrameMs).toFixed(0)} ms, worst ${
+             Math.max(...firstFrameMs).toFixed(0)} ms (${kNavigations} loads)`]);
+
+// Processor time: the page's own task time (DevTools' TaskDuration) and the renderer process's
+// processor time (SystemInfo), over a stretch of real time.
+const browserSession = await browser.newBrowserCDPSession();
+async function rendererCpuSeconds() {
+  const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter((process) => process.type === 'renderer')
+      .reduce((sum, process) => sum + process.cpuTime, 0);
+}
+async function measureCpu(page, label) {
+  const session = await page.context().newCDPSession(page);
+  await session.send('Performance.enable');
+  const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
+      .find((metric) => metric.name === 'TaskDuration').value;
+  const taskBefore = await taskSeconds();
+  const rendererBefore = await rendererCpuSeconds();
+  const startMs = Date.now();
+  await page.waitForTimeout(kIdleSeconds * 1000);
+  const elapsedSeconds = (Date.now() - startMs) / 1000;
+  const taskShare = (await taskSeconds() - taskBefore) / elapsedSeconds;
+  const rendererShare = (await rendererCpuSeconds() - rendererBefore) / elapsedSeconds;
+  rows.push([label, `${(100 * taskShare).toFixed(2)} % of a core (page tasks), ${
+    (100 * rendererShare).toFixed(2)} % (renderer process), over ${kIdleSeconds} s`]);
+}
+
+const page = await newPage();
+await page.goto(site.url);
+await page.waitForFunction(() => window.grelvin && window.grelvin.reading);
+await measureCpu(page, 'CPU while the menu pulses');
+
+// Key press to the canvas change that shows it: Down on the menu moves the box; a typed letter
+// at a prompt is echoed.
+async function keyToCanvas(key) {
+  const delays = [];
+  for (let i = 0; i < kKeyPresses; ++i) {
+    await page.waitForFunction(() => window.grelvin.reading);
+    await page.evaluate(() => {
+      window.drawTimes = [];
+      window.keyTimes = [];
+    });
+    await page.keyboard.press(key);
+    await page.waitForFunction(() => window.drawTimes.length > 0);
+    delays.push(await page.evaluate(() => window.drawTimes[0] - window.keyTimes[0]));
+  }
+  return delays;
+}
+const menuDelays = [];
+for (const key of ['ArrowDown', 'ArrowUp']) {
+  menuDelays.push(...await keyToCanvas(key));
+}
+rows.push(['key to canvas: Down/Up on the menu',
+           `median ${median(menuDelays).toFixed(1)} ms, worst ${
+             Math.max(...menuDelays).toFixed(1)} ms (${menuDelays.length} presses)`]);
+
+// Space chooses the one-player game (the selection is back on item 1): its title screen waits
+// for a key; then the round's prompt reads the typed letters.
+await page.waitForFunction(() => window.grelvin.reading);
+await page.keyboard.press(' ');
+await page.waitForFunction(() => window.grelvin.reading);
+await measureCpu(page, 'CPU while the title screen waits for a key');
+await page.keyboard.press('x');
+const typingDelays = await keyToCanvas('7');
+rows.push(['key to canvas: a letter typed at a prompt',
+           `median ${median(typingDelays).toFixed(1)} ms, worst ${
+             Math.max(...typingDelays).toFixed(1)} ms (${typingDelays.length} presses)`]);
+
+await browser.close();
+site.server.close();
+
+console.log('| figure | measured |');
+console.log('|---|---|');
+console.log(`| site: grelvin.js + grelvin.wasm | ${kib(gameRaw)}, ${kib(gameGzip)} gzipped |`);
+console.log(`| site: every file | ${kib(siteRaw)}, ${kib(siteGzip)} gzipped |`);
+for (const [label, value] of rows) {
+  console.log(`| ${label} | ${value} |`);
+}

@@ -1,0 +1,162 @@
+# The web build and its browser test.
+#
+# Under Emscripten (the `web` preset) this is the whole build: the platform core, the game and the
+# web backend, linked into build/web/site/ (index.html, page.js, grelvin.js, grelvin.wasm and the
+# icons), a folder any static web host serves as it is. SDL, CLI11 and libpng are not used. The
+# icons and the headless program the browser test compares with come from a native build of the
+# same sources in build/web/host-tools.
+#
+# In a native build this file only registers the browser test, when Chromium, Emscripten, Node.js
+# and playwright-core are installed (scripts/install-deps.sh --web).
+
+set(GRELVIN_WEB_DIR "${PROJECT_SOURCE_DIR}/src/platform/web")
+set(GRELVIN_WEB_TEST_DIR "${PROJECT_SOURCE_DIR}/tests/web")
+
+if(NOT EMSCRIPTEN)
+  if(NOT GRELVIN_BUILD_TESTS)
+    return()
+  endif()
+  find_program(GRELVIN_CHROMIUM chromium)
+  find_program(GRELVIN_EMCC emcc)
+  find_program(GRELVIN_NODE node)
+  if(NOT GRELVIN_CHROMIUM OR NOT GRELVIN_EMCC OR NOT GRELVIN_NODE OR
+     NOT EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
+    message(STATUS "The browser test is left out: it needs chromium, emscripten, node and "
+                   "playwright-core (scripts/install-deps.sh --web)")
+    return()
+  endif()
+  # The site is built by its own preset, beside this build.
+  add_test(NAME web_site_build
+    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs CMAKE_BUILD_PARALLEL_LEVEL=8
+            sh -c "cmake --preset web >/dev/null && cmake --build --preset web"
+    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+  set_tests_properties(web_site_build PROPERTIES FIXTURES_SETUP grelvin_web_site TIMEOUT 900)
+  add_test(NAME web_browser
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
+            --site "${PROJECT_SOURCE_DIR}/build/web/site" --grelvin "$<TARGET_FILE:grelvin>"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(web_browser PROPERTIES FIXTURES_REQUIRED grelvin_web_site TIMEOUT 600)
+  return()
+endif()
+
+# ---- Under Emscripten from here on ----------------------------------------------------------
+
+# The game's waits end in one JavaScript function that suspends the wasm stack (Asyncify) until a
+# timer or a key wakes it. Exceptions are JavaScript-based: wasm exceptions together with Asyncify
+# crash this Emscripten's optimiser.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+add_library(grelvin_platform STATIC
+  src/platform/codepage437.cpp
+  src/platform/display.cpp
+  src/platform/font8x8.cpp
+  src/platform/frame_composer.cpp
+  src/platform/key_buffer.cpp
+  src/platform/palette.cpp
+  src/platform/random.cpp
+  src/platform/services.cpp
+  src/platform/text_format.cpp
+  src/platform/utf8.cpp)
+target_include_directories(grelvin_platform PUBLIC src)
+target_link_libraries(grelvin_platform PUBLIC grelvin_warnings)
+
+add_library(grelvin_game STATIC
+  src/game/figure.cpp
+  src/game/game_flow.cpp
+  src/game/puzzle_state.cpp
+  src/game/round.cpp
+  src/puzzles/catalogue.cpp
+  src/puzzles/puzzle_list.cpp
+  src/puzzles/puzzle_list_file.cpp
+  src/puzzles/two_player_entry.cpp
+  src/screens/credits.cpp
+  src/screens/main_menu.cpp
+  src/screens/outcome_sequences.cpp
+  src/screens/play_again.cpp
+  src/screens/title_screen.cpp)
+target_link_libraries(grelvin_game PUBLIC grelvin_platform)
+
+# CMakeLists.txt lists the same sources for the native build; a source added there and not here
+# stops the configuration with a message rather than the link with a missing symbol.
+file(READ "${PROJECT_SOURCE_DIR}/CMakeLists.txt" native_lists)
+foreach(library grelvin_platform grelvin_game)
+  string(REGEX MATCH "add_library\\(${library} STATIC([^)]*)\\)" native_block "${native_lists}")
+  string(REGEX REPLACE "[ \t\r\n]+" ";" native_sources "${CMAKE_MATCH_1}")
+  list(REMOVE_ITEM native_sources "")
+  get_target_property(web_sources ${library} SOURCES)
+  if(NOT native_sources STREQUAL web_sources)
+    message(FATAL_ERROR "cmake/Web.cmake lists other sources for ${library} than CMakeLists.txt:\n"
+                        "  CMakeLists.txt: ${native_sources}\n  cmake/Web.cmake: ${web_sources}")
+  endif()
+endforeach()
+
+set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
+
+add_executable(grelvin_web
+  src/platform/web/web_backend.cpp
+  src/platform/web/web_main.cpp)
+target_link_libraries(grelvin_web PRIVATE grelvin_game)
+set_target_properties(grelvin_web PROPERTIES
+  OUTPUT_NAME grelvin SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${GRELVIN_SITE_DIR}")
+target_link_options(grelvin_web PRIVATE
+  -sASYNCIFY
+  "-sASYNCIFY_IMPORTS=['grelvin_page_wait']"
+  -sASYNCIFY_STACK_SIZE=65536
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sINITIAL_MEMORY=4194304
+  -sALLOW_MEMORY_GROWTH=1
+  -sTOTAL_STACK=1048576
+  -sEXPORTED_RUNTIME_METHODS=[]
+  -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized']
+  --closure=0)
+
+# The page around the game, copied as it is.
+set(GRELVIN_PAGE_FILES index.html page.js page.css)
+set(GRELVIN_PAGE_OUTPUTS)
+foreach(file IN LISTS GRELVIN_PAGE_FILES)
+  add_custom_command(
+    OUTPUT "${GRELVIN_SITE_DIR}/${file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${GRELVIN_WEB_DIR}/${file}" "${GRELVIN_SITE_DIR}/${file}"
+    DEPENDS "${GRELVIN_WEB_DIR}/${file}"
+    VERBATIM)
+  list(APPEND GRELVIN_PAGE_OUTPUTS "${GRELVIN_SITE_DIR}/${file}")
+endforeach()
+
+# The icon maker and the headless program are native: a build of the same sources with the
+# machine's own compiler, without the window backend.
+include(ExternalProject)
+set(GRELVIN_HOST_DIR "${CMAKE_BINARY_DIR}/host-tools")
+ExternalProject_Add(grelvin_host_tools
+  SOURCE_DIR "${PROJECT_SOURCE_DIR}"
+  BINARY_DIR "${GRELVIN_HOST_DIR}"
+  CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DGRELVIN_WITH_SDL=OFF -DGRELVIN_BUILD_TESTS=OFF
+  BUILD_COMMAND ${CMAKE_COMMAND} --build "${GRELVIN_HOST_DIR}" --target grelvin_icon_maker grelvin
+  BUILD_ALWAYS ON
+  INSTALL_COMMAND ""
+  BUILD_BYPRODUCTS "${GRELVIN_HOST_DIR}/grelvin_icon_maker" "${GRELVIN_HOST_DIR}/grelvin")
+
+set(GRELVIN_SITE_ICONS "${GRELVIN_SITE_DIR}/favicon.png" "${GRELVIN_SITE_DIR}/icon.png")
+add_custom_command(
+  OUTPUT ${GRELVIN_SITE_ICONS}
+  COMMAND "${GRELVIN_HOST_DIR}/grelvin_icon_maker" 96 "${GRELVIN_SITE_DIR}/favicon.png"
+          192 "${GRELVIN_SITE_DIR}/icon.png"
+  DEPENDS grelvin_host_tools "${GRELVIN_HOST_DIR}/grelvin_icon_maker"
+  COMMENT "Drawing the page's icons from the standing figure"
+  VERBATIM)
+
+add_custom_target(grelvin_site ALL DEPENDS grelvin_web ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS})
+
+# The browser test: the site in Debian's Chromium, compared with the headless program.
+find_program(GRELVIN_CHROMIUM chromium)
+find_program(GRELVIN_NODE NAMES node nodejs)
+if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
+   EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
+  enable_testing()
+  add_test(NAME web_browser
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(web_browser PROPERTIES TIMEOUT 600)
+endif()

@@ -1,0 +1,482 @@
+// The page around the game: the picture, the keys, the sound and the messages. The game's web
+// backend (web_backend.cpp) calls the object Module.grelvinPage; tests and tools read the small
+// surface window.grelvin:
+//   grelvin.reading    true while the game has read the keyboard, found its buffer empty, and no
+//                      key has come since: it waits for a key (or, on the menu, pulses until one
+//                      comes). A key sent then is read as the next one, as in the headless mode.
+//   grelvin.frame()    the picture now shown, as 64,000 palette indices, row by row
+//   grelvin.palette()  the mode's colours, as [red, green, blue] triples
+//   grelvin.ended      true once the player declined to play again
+//   grelvin.failure    the message shown when the game stopped on an error, else null
+'use strict';
+
+(function () {
+  const kWidth = 320;
+  const kHeight = 200;
+  // The monitors of the time showed the 320x200 picture in 4:3, each pixel 6/5 as tall as wide.
+  const kShownWidth = 4;
+  const kShownHeight = 3;
+  // The largest enlargement the page draws before the smooth fit, per axis.
+  const kMostCanvasPixels = 8192;
+  // Keys waiting for the game at most; a paste or a held key beyond this is dropped (the game's
+  // own buffer keeps 15 of them anyway).
+  const kMostKeysWaiting = 256;
+  // The window's square wave peaks at 4000 of 32767.
+  const kToneGain = 4000 / 32767;
+  // Tones from here up are not heard, but the game still waits for them (the menu's 32766 Hz).
+  const kInaudibleHertz = 20000;
+
+  // Keys by KeyboardEvent.key: control keys as their character, extended keys as minus the PC's
+  // scan code. Function keys stay the browser's (F5 reloads, F12 opens its tools); F11 and
+  // Alt+Enter toggle full screen.
+  const kNamedKeys = {
+    Enter: 13,
+    Backspace: 8,
+    Tab: 9,
+    Escape: 27,
+    ArrowUp: -0x48,
+    ArrowDown: -0x50,
+    ArrowLeft: -0x4b,
+    ArrowRight: -0x4d,
+    Home: -0x47,
+    End: -0x4f,
+    PageUp: -0x49,
+    PageDown: -0x51,
+    Insert: -0x52,
+    Delete: -0x53,
+  };
+  // The on-screen buttons of touch screens.
+  const kTouchKeys = {up: -0x48, down: -0x50, space: 32, backspace: 8, enter: 13};
+
+  const screen = document.getElementById('screen');
+  const pictureArea = document.getElementById('picture-area');
+  const typing = document.getElementById('typing');
+  const message = document.getElementById('message');
+  const messageText = document.getElementById('message-text');
+  const messageButton = document.getElementById('message-button');
+  const touchKeys = document.getElementById('touch-keys');
+  const fullScreenButton = document.getElementById('full-screen');
+
+  function showMessage(text, withRestart) {
+    messageText.textContent = text;
+    messageButton.hidden = !withRestart;
+    message.hidden = false;
+    if (withRestart) {
+      messageButton.focus();
+    }
+  }
+  messageButton.addEventListener('click', () => location.reload());
+
+  if (location.protocol === 'file:') {
+    showMessage('Grel Vin has to be served over HTTP: browsers do not load its WebAssembly from ' +
+                'a file. Run "make serve" in the source folder and open the address it prints.',
+                false);
+    return;
+  }
+
+  // ---- The picture ------------------------------------------------------------------------
+  // The game's 320x200 palette indices are kept here; on each animation frame after a change
+  // the changed part is turned into colours, put into a 320x200 canvas (one putImageData) and
+  // enlarged by whole factors with sharp edges into the visible canvas, which the browser then
+  // fits smoothly into the 4:3 picture: crisp pixels without uneven rows.
+  const indices = new Uint8Array(kWidth * kHeight);
+  const colours = new Uint8Array(256 * 3);
+  let colourCount = 0;
+  const source = document.createElement('canvas');
+  source.width = kWidth;
+  source.height = kHeight;
+  const sourceContext = source.getContext('2d');
+  const sourceImage = sourceContext.createImageData(kWidth, kHeight);
+  const sourceWords = new Uint32Array(sourceImage.data.buffer);
+  const screenContext = screen.getContext('2d', {alpha: false, willReadFrequently: true});
+  let factorX = 1;
+  let factorY = 1;
+  let changed = null;  // {left, top, right, bottom}, exclusive right and bottom
+  let drawRequested = false;
+
+  function markChanged(left, top, right, bottom) {
+    if (changed === null) {
+      changed = {left, top, right, bottom};
+    } else {
+      changed.left = Math.min(changed.left, left);
+      changed.top = Math.min(changed.top, top);
+      changed.right = Math.max(changed.right, right);
+      changed.bottom = Math.max(changed.bottom, bottom);
+    }
+    if (!drawRequested) {
+      drawRequested = true;
+      requestAnimationFrame(draw);
+    }
+  }
+
+  function draw() {
+    drawRequested = false;
+    if (changed === null) {
+      return;
+    }
+    const {left, top, right, bottom} = changed;
+    changed = null;
+    const words = new Uint32Array(256);
+    for (let i = 0; i < colourCount; ++i) {
+      // ImageData is red, green, blue, alpha in memory: little-endian words.
+      words[i] = 0xff000000 | (colours[3 * i + 2] << 16) | (colours[3 * i + 1] << 8) |
+                 colours[3 * i];
+    }
+    for (let y = top; y < bottom; ++y) {
+      for (let x = left; x < right; ++x) {
+        sourceWords[y * kWidth + x] = words[indices[y * kWidth + x]];
+      }
+    }
+    sourceContext.putImageData(sourceImage, 0, 0, left, top, right - left, bottom - top);
+    screenContext.imageSmoothingEnabled = false;
+    screenContext.drawImage(source, left, top, right - left, bottom - top, left * factorX,
+                            top * factorY, (right - left) * factorX, (bottom - top) * factorY);
+  }
+
+  // Places the picture: as large as fits, 4:3, on whole device pixels; the canvas holds the
+  // picture enlarged by the whole factors just above that size.
+  function layOut() {
+    const area = pictureArea.getBoundingClientRect();
+    const ratio = window.devicePixelRatio || 1;
+    const areaWidth = Math.max(1, Math.floor(area.width * ratio));
+    const areaHeight = Math.max(1, Math.floor(area.height * ratio));
+    let width = areaWidth;
+    let height = Math.round(width * kShownHeight / kShownWidth);
+    if (height > areaHeight) {
+      height = areaHeight;
+      width = Math.round(height * kShownWidth / kShownHeight);
+    }
+    screen.style.width = width / ratio + 'px';
+    screen.style.height = height / ratio + 'px';
+    screen.style.left = Math.floor((areaWidth - width) / 2) / ratio + 'px';
+    screen.style.top = Math.floor((areaHeight - height) / 2) / ratio + 'px';
+    const newFactorX = Math.max(1, Math.min(Math.ceil(width / kWidth),
+                                            Math.floor(kMostCanvasPixels / kWidth)));
+    const newFactorY = Math.max(1, Math.min(Math.ceil(height / kHeight),
+                                            Math.floor(kMostCanvasPixels / kHeight)));
+    if (newFactorX !== factorX || newFactorY !== factorY || screen.width !== kWidth * factorX) {
+      factorX = newFactorX;
+      factorY = newFactorY;
+      screen.width = kWidth * factorX;
+      screen.height = kHeight * factorY;
+      markChanged(0, 0, kWidth, kHeight);
+    }
+  }
+  new ResizeObserver(layOut).observe(pictureArea);
+  window.addEventListener('resize', layOut);
+
+  // ---- Keys -------------------------------------------------------------------------------
+  const waitingKeys = [];
+  // Whether the game's last read of the keyboard found nothing (see grelvin.reading).
+  let readEmpty = false;
+  let wakeGame = null;
+  let wakeTimer = 0;
+  let running = true;
+
+  function wake() {
+    if (wakeGame === null) {
+      return;
+    }
+    const wakeUp = wakeGame;
+    wakeGame = null;
+    clearTimeout(wakeTimer);
+    wakeUp();
+  }
+
+  function queueKey(key) {
+    if (running && waitingKeys.length < kMostKeysWaiting) {
+      waitingKeys.push(key);
+    }
+  }
+
+  function pushKey(key) {
+    queueKey(key);
+    wake();
+  }
+
+  // Typed, pasted or composed text, one key a character; a line feed is Enter. The keys arrive
+  // together, as a burst of typing would while the game is busy: its buffer keeps 15 of them.
+  function pushText(text) {
+    for (const character of text) {
+      if (character === '\n') {
+        queueKey(13);
+      } else if (character !== '\r') {
+        queueKey(character.codePointAt(0));
+      }
+    }
+    wake();
+  }
+
+  function keyOf(event) {
+    const named = kNamedKeys[event.key];
+    if (named !== undefined) {
+      return named;
+    }
+    // One character (one code point, which may be two UTF-16 units).
+    const characters = [...event.key];
+    return characters.length === 1 ? characters[0].codePointAt(0) : null;
+  }
+
+  document.addEventListener('keydown', (event) => {
+    startAudio();
+    if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
+      event.preventDefault();
+      if (!event.repeat) {
+        toggleFullScreen();
+      }
+      return;
+    }
+    if (!running) {
+      return;
+    }
+    // The browser's own shortcuts stay the browser's; AltGr (Ctrl and Alt on some systems) types.
+    const altGraph = event.getModifierState && event.getModifierState('AltGraph');
+    if (!altGraph && (event.ctrlKey || event.altKey || event.metaKey)) {
+      return;
+    }
+    // A dead key or an input method's composition brings its character later.
+    if (event.isComposing || event.key === 'Dead' || event.key === 'Process' ||
+        event.key === 'Unidentified') {
+      return;
+    }
+    const key = keyOf(event);
+    if (key === null) {
+      return;
+    }
+    // Taken from the browser: Backspace must not go back, Space must not scroll, Tab must not
+    // leave the picture, typed text must not land in the hidden input as well.
+    event.preventDefault();
+    pushKey(key);
+  });
+
+  document.addEventListener('paste', (event) => {
+    if (!running) {
+      return;
+    }
+    event.preventDefault();
+    pushText(event.clipboardData ? event.clipboardData.getData('text') : '');
+  });
+
+  // The on-screen keyboard of phones types into the hidden input; what it types is handed on.
+  typing.addEventListener('input', (event) => {
+    if (event.isComposing) {
+      return;
+    }
+    if (event.inputType === 'insertLineBreak') {
+      pushKey(13);
+    } else if (event.inputType === 'deleteContentBackward') {
+      pushKey(8);
+    } else if (event.data) {
+      pushText(event.data);
+    }
+    typing.value = '';
+  });
+  typing.addEventListener('compositionend', (event) => {
+    pushText(event.data || '');
+    typing.value = '';
+  });
+
+  const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
+  if (touchScreen) {
+    touchKeys.hidden = false;
+    touchKeys.appendChild(fullScreenButton);
+    layOut();
+  }
+  for (const button of touchKeys.querySelectorAll('button')) {
+    button.addEventListener('pointerdown', (event) => {
+      // Keeps the focus (and the on-screen keyboard) where it is.
+      event.preventDefault();
+      startAudio();
+      pushKey(kTouchKeys[button.dataset.key]);
+    });
+  }
+  // A tap on the picture brings up the on-screen keyboard (on click: the tap's mousedown would
+  // take the focus away again).
+  screen.addEventListener('click', () => {
+    startAudio();
+    if (touchScreen && running) {
+      typing.focus({preventScroll: true});
+    }
+  });
+  document.addEventListener('pointerdown', startAudio);
+
+  // ---- Full screen ------------------------------------------------------------------------
+  function toggleFullScreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+  fullScreenButton.addEventListener('click', toggleFullScreen);
+  document.addEventListener('fullscreenchange', layOut);
+
+  // ---- Sound ------------------------------------------------------------------------------
+  // Browsers start sound only after a gesture of the player. The audio context is made at once
+  // (making it takes tens of milliseconds, too long for a key press) and waits; the first key,
+  // click or tap resumes it. Tones before that are silent, and the game keeps their time.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  let audio = null;
+  let audioResumed = false;
+  try {
+    audio = AudioContextClass ? new AudioContextClass() : null;
+  } catch (error) {
+    audio = null;
+  }
+
+  function startAudio() {
+    if (audio && !audioResumed) {
+      audioResumed = true;
+      audio.resume().catch(() => {});
+    }
+  }
+
+  function tone(frequencyHertz, durationSeconds) {
+    // A tone asked for while the context resumes plays as soon as it runs.
+    if (!audio || !audioResumed || audio.state === 'closed' || !(frequencyHertz > 0) ||
+        frequencyHertz >= kInaudibleHertz || !(durationSeconds > 0)) {
+      return;
+    }
+    const oscillator = audio.createOscillator();
+    oscillator.type = 'square';
+    oscillator.frequency.value = frequencyHertz;
+    const gain = audio.createGain();
+    gain.gain.value = kToneGain;
+    oscillator.connect(gain).connect(audio.destination);
+    const start = audio.currentTime;
+    oscillator.start(start);
+    oscillator.stop(start + durationSeconds);
+  }
+
+  // ---- The end, and failures --------------------------------------------------------------
+  let ended = false;
+  let failure = null;
+
+  function stop() {
+    running = false;
+    waitingKeys.length = 0;
+    readEmpty = false;
+    typing.blur();
+  }
+
+  function fail(text) {
+    if (failure !== null || ended) {
+      return;
+    }
+    failure = text;
+    stop();
+    showMessage('Grel Vin stopped with an error: ' + text + '\nReload the page to start again.',
+                true);
+  }
+
+  // ---- What the game calls ----------------------------------------------------------------
+  const page = {
+    timeOfDaySeconds() {
+      const now = new Date();
+      return now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+             now.getMilliseconds() / 1000;
+    },
+
+    present(heap, pixelsAddress, x, y, width, height, coloursAddress, count, paletteChanged) {
+      if (paletteChanged || count !== colourCount) {
+        colourCount = Math.min(count, 256);
+        colours.set(heap.subarray(coloursAddress, coloursAddress + 3 * colourCount));
+      }
+      for (let row = y; row < y + height; ++row) {
+        const start = row * kWidth + x;
+        indices.set(heap.subarray(pixelsAddress + start, pixelsAddress + start + width), start);
+      }
+      markChanged(x, y, x + width, y + height);
+    },
+
+    takeKeys(readingEmptyBuffer, capacity) {
+      const taken = waitingKeys.splice(0, capacity);
+      if (taken.length > 0) {
+        readEmpty = false;
+      } else if (readingEmptyBuffer) {
+        readEmpty = true;
+      }
+      return taken;
+    },
+
+    keyTaken() {
+      readEmpty = false;
+    },
+
+    // Wakes the game when a key comes or after `timeoutMilliseconds` (below 0: only for a key).
+    // A timer may fire late (a hidden tab's are slowed), never early enough to matter: the game
+    // checks the time and waits again.
+    sleep(timeoutMilliseconds, wakeUp) {
+      if (!running) {
+        return;  // the page has stopped the game: it stays asleep
+      }
+      wakeGame = () => {
+        try {
+          wakeUp();
+        } catch (error) {
+          fail(String(error && error.message ? error.message : error));
+        }
+      };
+      if (waitingKeys.length > 0) {
+        wake();
+      } else if (timeoutMilliseconds >= 0) {
+        wakeTimer = setTimeout(wake, Math.ceil(timeoutMilliseconds));
+      }
+    },
+
+    tone,
+
+    ended() {
+      ended = true;
+      stop();
+      showMessage('The game has ended. Thank you for playing Grel Vin.', true);
+    },
+
+    failed: fail,
+  };
+
+  window.grelvin = Object.freeze({
+    get reading() {
+      return running && readEmpty && waitingKeys.length === 0;
+    },
+    frame() {
+      return Array.from(indices);
+    },
+    palette() {
+      const triples = [];
+      for (let i = 0; i < colourCount; ++i) {
+        triples.push([colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]]);
+      }
+      return triples;
+    },
+    get ended() {
+      return ended;
+    },
+    get failure() {
+      return failure;
+    },
+  });
+
+  window.Module = {
+    grelvinPage: page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    onAbort: (what) => fail(String(what)),
+  };
+  window.addEventListener('error', (event) => {
+    if (event.target && event.target.tagName === 'SCRIPT') {
+      fail('the game could not be loaded (' + event.target.src + ').');
+    } else if (event.message) {
+      fail(event.message);
+    }
+  }, true);
+  window.addEventListener('unhandledrejection', (event) => {
+    const reason = event.reason;
+    fail(String(reason && reason.message ? reason.message : reason));
+  });
+
+  layOut();
+  const script = document.createElement('script');
+  script.src = 'grelvin.js';
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace grelvin {
+
+// The backend of the web page. Frames go to the page's canvas, keys come from the page's keyboard
+// and touch handlers, a wait suspends the game's stack (Asyncify) until a timer or a key wakes it,
+// and tones are square waves through Web Audio. The page's side of each call is in page.js (the
+// object Module.grelvinPage); web_backend.cpp holds the JavaScript glue.
+class WebBackend : public Backend {
+ public:
+  WebBackend();
+
+  double nowSeconds() override;
+  double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
+  void present(const Frame& frame) override;
+  void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
+  void keyTaken() override;
+  void waitUntil(double deadlineSeconds) override;
+  void startTone(double frequencyHertz, double durationSeconds) override;
+
+  // The player declined to play again: the page says so and offers a new game.
+  void showEnded();
+  // The game stopped on an error: the page shows `message` instead of the picture.
+  void showFailure(const std::string& message);
+
+ private:
+  double startMilliseconds_ = 0;
+  double startTimeOfDaySeconds_ = 0;
+};
+
+}  // namespace grelvin

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/puzzle_state.h"
+
+namespace grelvin {
+
+// One puzzle of the one-player game, in code page 437: each character of the answer fills one
+// position, and each position has the number of positions that hold the same character.
+struct Puzzle {
+  std::string category;
+  std::string answer;
+  std::array<float, kPositionCount> occurrences{};  // positions 1 to the answer's length
+
+  friend bool operator==(const Puzzle&, const Puzzle&) = default;
+};
+
+// What the one-player game picks from; never empty.
+using PuzzleList = std::vector<Puzzle>;
+
+inline constexpr std::size_t kLongestCategory = 40;
+
+// A puzzle whose counts come from the answer itself (code page 437, 5 to 10 characters).
+Puzzle puzzleFromAnswer(std::string_view answer, std::string_view category);
+
+// Loads a puzzle into a record as the reset left it: the letters, the letter count, the category,
+// the counts, and the positions after the answer marked as shown. Writes nothing else.
+void loadPuzzle(PuzzleState& state, const Puzzle& puzzle);
+
+// A puzzle list file: UTF-8 text, one puzzle a line, the word, then spaces or a tab, then the
+// category. Blank lines and lines starting with '#' are skipped; a byte-order mark at the start
+// and a carriage return at a line's end are allowed.
+inline constexpr std::size_t kLargestPuzzleListBytes = 1024 * 1024;
+inline constexpr std::size_t kLongestPuzzleListLineBytes = 4 * 1024;
+inline constexpr std::size_t kMostFaultMessages = 20;
+
+enum class PuzzleListFaultKind {
+  FileTooLarge,
+  NoPuzzle,
+  LineTooLong,
+  NotUtf8,
+  WordTooShort,
+  WordTooLong,
+  WordNotShown,  // a character of the word that code page 437 has not
+  NoCategory,
+  CategoryTooLong,
+  CategoryNotShown,
+};
+
+struct PuzzleListFault {
+  int line = 0;  // counted from 1; 0 for the file as a whole
+  PuzzleListFaultKind kind = PuzzleListFaultKind::NoPuzzle;
+  std::string text;  // what is wrong, for the player
+
+  friend bool operator==(const PuzzleListFault&, const PuzzleListFault&) = default;
+};
+
+struct PuzzleListReading {
+  PuzzleList puzzles;                   // the good lines' puzzles, in file order
+  std::vector<PuzzleListFault> faults;  // the first kMostFaultMessages faults
+  std::size_t unlistedFaultCount = 0;   // the faults after those
+
+  bool good() const { return faults.empty(); }
+};
+
+// Reads a puzzle list from a file's bytes; a text larger than kLargestPuzzleListBytes is refused
+// as a whole, so a reader never needs more than one byte past that.
+PuzzleListReading readPuzzleList(std::string_view contents);
+
+// One line per fault, "FILE:LINE: what is wrong" (or "FILE: ..." for the whole file), then one
+// line with the number of faults not listed, if any.
+std::vector<std::string> faultMessages(std::string_view fileName, const PuzzleListReading& reading);
+
+}  // namespace grelvin

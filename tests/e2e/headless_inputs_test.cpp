@@ -1,0 +1,395 @@
+// The headless run's inputs through the real binary: the key script file, the virtual time a
+// run may take, the option values, and the files it writes. Every bad input ends the run with
+// status 2 and a short message that names the fault and shows nothing raw on the terminal; a
+// failed write leaves the earlier file as it was.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+#include "platform/headless/key_script_file.h"
+#include "platform/shown_text.h"
+#include "platform/utf8.h"
+#include "support/run_program.h"
+
+namespace grelvin {
+namespace {
+
+constexpr double kTimeoutSeconds = 60;
+// A message names its fault in a line or two, whatever the input held.
+constexpr std::size_t kLongestMessageBytes = 400;
+// Stands for the test's own folder in the arguments of a case.
+constexpr std::string_view kFolderMark = "@DIR@";
+
+std::string readWhole(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void writeWhole(const std::filesystem::path& path, std::string_view bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Whether a terminal shows the text as it is: well-formed UTF-8, line feeds apart, with no
+// character that does not print.
+bool printsSafely(std::string_view text) {
+  while (!text.empty()) {
+    const Utf8Character next = decodeUtf8(text);
+    if (!next.character || (*next.character != U'\n' && isNonPrinting(*next.character))) {
+      return false;
+    }
+    text.remove_prefix(next.byteCount);
+  }
+  return true;
+}
+
+class HeadlessInputs : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = testing::TempDir() + "grelvin-inputs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    folder_ = pattern;
+  }
+  void TearDown() override {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add);
+    std::filesystem::remove_all(folder_);
+  }
+
+  // The text with the test's folder put in for kFolderMark.
+  std::string inFolder(std::string text) const {
+    for (std::size_t at; (at = text.find(kFolderMark)) != std::string::npos;) {
+      text.replace(at, kFolderMark.size(), folder_.string());
+    }
+    return text;
+  }
+
+  // Runs the program with the arguments, in which kFolderMark stands for the test's folder.
+  ProgramResult run(std::vector<std::string> arguments) {
+    for (std::string& argument : arguments) {
+      argument = inFolder(argument);
+    }
+    arguments.insert(arguments.begin(), GRELVIN_BINARY);
+    return runProgram({arguments, {}, kTimeoutSeconds});
+  }
+
+  std::filesystem::path folder_;
+};
+
+void expectRefused(const ProgramResult& result, std::string_view named) {
+  EXPECT_FALSE(result.timedOut);
+  EXPECT_EQ(result.exitStatus, 2) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: ")) << result.standardError;
+  EXPECT_NE(result.standardError.find(named), std::string::npos) << result.standardError;
+  EXPECT_LE(result.standardError.size(), kLongestMessageBytes) << result.standardError;
+  EXPECT_TRUE(printsSafely(result.standardError)) << result.standardError;
+}
+
+// --- Refused inputs -----------------------------------------------------------------------------
+
+struct RefusedCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string named;  // what the message must say
+};
+
+void PrintTo(const RefusedCase& refused, std::ostream* out) {
+  *out << refused.name;
+}
+
+class Refused : public HeadlessInputs, public testing::WithParamInterface<RefusedCase> {};
+
+TEST_P(Refused, WithStatus2AndAShortMessageNamingTheFault) {
+  // A file of its own for the cases that read one, and an earlier output for those that would
+  // write over it.
+  writeWhole(folder_ / "keys.txt", "{Space}x");
+  const ProgramResult result = run(GetParam().arguments);
+  expectRefused(result, inFolder(GetParam().named));
+  EXPECT_EQ(readWhole(folder_ / "keys.txt"), "{Space}x");
+}
+
+// Longer than any message should quote, and short enough for one argument (128 KiB at most).
+const std::string kLongNumber(100'000, '9');
+const std::string kLongKeysValue = "{" + std::string(100'000, 'x') + "}";
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyScriptFiles, Refused,
+    testing::Values(
+        RefusedCase{"EndlessZeros",
+                    {"--headless", "--keys-file", "/dev/zero"},
+                    "the key script file '/dev/zero' holds more than 16 MiB"},
+        RefusedCase{"EndlessRandomBytes",
+                    {"--headless", "--keys-file", "/dev/urandom"},
+                    "the key script file '/dev/urandom' holds more than 16 MiB"},
+        RefusedCase{"AFolder",
+                    {"--headless", "--keys-file", "@DIR@"},
+                    "cannot read the key script file '@DIR@': Is a directory"},
+        RefusedCase{"UnreadableFile",
+                    {"--headless", "--keys-file", "/proc/self/mem"},
+                    "cannot read the key script file '/proc/self/mem': Input/output error"},
+        RefusedCase{
+            "EmptyName", {"--headless", "--keys-file", ""}, "--keys-file: the file name is empty"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    VirtualTime, Refused,
+    testing::Values(
+        RefusedCase{"UntilInfinity",
+                    {"--headless", "--until", "inf"},
+                    "--until: must be a number of seconds from 0 to 86400"},
+        RefusedCase{"UntilPastADay",
+                    {"--headless", "--until", "1e300"},
+                    "--until: must be a number of seconds from 0 to 86400"},
+        RefusedCase{"UntilNotANumber", {"--headless", "--until", "nan"}, "--until: must be"},
+        RefusedCase{"PauseLongerThanADay",
+                    {"--headless", "--keys", "{pause 86401}x"},
+                    "pause '86401' is longer than a day (86400 seconds) at position 1"},
+        RefusedCase{"PauseOfAMillionDigits",
+                    {"--headless", "--keys", "{pause " + kLongNumber + "}x"},
+                    "is longer than a day"},
+        RefusedCase{"PausesAddingUpPastADay",
+                    {"--headless", "--keys", "{pause 86400}{Space}{pause 86400}x"},
+                    "the pauses add up to more than a day (86400 seconds) at position 21"},
+        RefusedCase{"ClockNotANumber",
+                    {"--headless", "--clock", "nan"},
+                    "--clock: must be a number of seconds from 0 to 86399.999"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    OptionValues, Refused,
+    testing::Values(
+        RefusedCase{"ScaleNotANumber", {"--scale", "abc"}, "--scale: 'abc' is not a number"},
+        RefusedCase{
+            "ScaleOutOfRange", {"--scale", "17"}, "--scale: must be a whole number from 1 to 16"},
+        RefusedCase{"ScaleWithoutValue", {"--scale"}, "--scale needs a value (N)"},
+        RefusedCase{"ClockOutOfRange",
+                    {"--headless", "--clock", "99999"},
+                    "--clock: must be a number of seconds from 0 to 86399.999"},
+        RefusedCase{"VersionWithAnUnknownOption",
+                    {"--version", "--bogus"},
+                    "unexpected argument '--bogus'"},
+        RefusedCase{
+            "HelpWithAnUnknownOption", {"--help", "--bogus"}, "unexpected argument '--bogus'"},
+        RefusedCase{"EmptyScreenshotName",
+                    {"--headless", "--screenshot", ""},
+                    "--screenshot: the file name is empty"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    SharedFiles, Refused,
+    testing::Values(
+        RefusedCase{"ScreenshotAndTextDump",
+                    {"--headless", "--screenshot", "@DIR@/screen", "--text-dump", "@DIR@/screen"},
+                    "--screenshot and --text-dump name the same file '@DIR@/screen'"},
+        RefusedCase{"TheSameFileByAnotherName",
+                    {"--headless", "--screenshot", "@DIR@/screen", "--text-dump",
+                     "@DIR@/missing/../screen"},
+                    "--screenshot and --text-dump name the same file"},
+        RefusedCase{
+            "ScreenshotOverTheKeys",
+            {"--headless", "--keys-file", "@DIR@/keys.txt", "--screenshot", "@DIR@/keys.txt"},
+            "--keys-file and --screenshot name the same file '@DIR@/keys.txt'"},
+        RefusedCase{
+            "TextDumpOverTheKeys",
+            {"--headless", "--keys-file", "@DIR@/keys.txt", "--text-dump", "@DIR@/./keys.txt"},
+            "--keys-file and --text-dump name the same file"},
+        RefusedCase{"RecordingOverTheScreenshot",
+                    {"--headless", "--screenshot", "@DIR@/run", "--record", "@DIR@/run"},
+                    "--screenshot and --record name the same file '@DIR@/run'"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// Outside text is quoted short, with whatever does not print named.
+INSTANTIATE_TEST_SUITE_P(
+    Messages, Refused,
+    testing::Values(
+        RefusedCase{"LongUnknownKeyName",
+                    {"--headless", "--keys", kLongKeysValue},
+                    "unknown key name '{" + std::string(kExcerptCharacters, 'x') + "...}'"},
+        RefusedCase{"LongOptionValue", {"--scale", kLongNumber}, "--scale: must be"},
+        RefusedCase{"LongUnknownArgument",
+                    {kLongNumber},
+                    "unexpected argument '" + std::string(kExcerptCharacters, '9') + "...'"},
+        RefusedCase{"ControlsInAKeyName",
+                    {"--headless", "--keys", "{\x1b]0;title\x07\xC2\x9B\xFF}"},
+                    "'{<U+001B>]0;title<U+0007><U+009B><0xFF>}'"},
+        RefusedCase{"ControlsInAnArgument",
+                    {"--\x1b[2J\xC2\x85"},
+                    "unexpected argument '--<U+001B>[2J<U+0085>'"},
+        RefusedCase{
+            "ControlsInAValue", {"--scale", "\r\x1b[A"}, "'<U+000D><U+001B>[A' is not a number"},
+        RefusedCase{"ControlsInAFileName",
+                    {"--headless", "--keys-file", "@DIR@/\x1b[2J"},
+                    "/<U+001B>[2J': No such file or directory"}),
+    [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
+
+// --- What is taken ------------------------------------------------------------------------------
+
+// A byte-order mark that an editor put at the start of the file is not a key.
+TEST_F(HeadlessInputs, AByteOrderMarkAtTheStartOfAKeysFileIsSkipped) {
+  writeWhole(folder_ / "plain.txt", "{Space}x");
+  writeWhole(folder_ / "marked.txt", "\xEF\xBB\xBF{Space}x");
+  const ProgramResult plain = run(
+      {"--headless", "--keys-file", "@DIR@/plain.txt", "--text-dump", "@DIR@/plain-screen.txt"});
+  const ProgramResult marked = run(
+      {"--headless", "--keys-file", "@DIR@/marked.txt", "--text-dump", "@DIR@/marked-screen.txt"});
+  EXPECT_EQ(plain.exitStatus, 0) << plain.standardError;
+  EXPECT_EQ(marked.exitStatus, 0) << marked.standardError;
+  EXPECT_EQ(marked.standardError, "");
+  EXPECT_EQ(readWhole(folder_ / "marked-screen.txt"), readWhole(folder_ / "plain-screen.txt"));
+}
+
+// Only at the start: anywhere else it is a character with no code page 437 form.
+TEST_F(HeadlessInputs, AByteOrderMarkAfterTheStartIsRefused) {
+  writeWhole(folder_ / "keys.txt", "x\xEF\xBB\xBF");
+  expectRefused(run({"--headless", "--keys-file", "@DIR@/keys.txt"}),
+                "character (U+FEFF) has no code page 437 form at position 2");
+}
+
+// The bounds themselves are taken: a day of pauses, --until a day, the last moment of the day.
+// The pauses wait at the title screen, which waits for its key without drawing, so the day
+// passes at once.
+TEST_F(HeadlessInputs, RunsUpToTheBoundsAreTaken) {
+  const ProgramResult result =
+      run({"--headless", "--keys", "{Space}{pause 43200}{pause 43200}x", "--until", "86400",
+           "--clock", "86399.999", "--text-dump", "@DIR@/screen.txt"});
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+}
+
+// A file at the cap is read, and its script stays compact: the run's memory is a small
+// multiple of the file, not the hundreds of bytes a key once took.
+TEST_F(HeadlessInputs, AKeysFileAtTheCapIsTakenAndParsedCompactly) {
+  writeWhole(folder_ / "keys.txt", std::string(kMostKeyScriptFileBytes, 'a'));
+  const ProgramResult result = run({"--headless", "--keys-file", "@DIR@/keys.txt", "--until", "0"});
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardError, "");
+#if !defined(__SANITIZE_ADDRESS__)
+  // The largest child this test waited for; the sanitizers' own memory would swamp the figure.
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const std::size_t peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
+  EXPECT_LT(peakBytes, 6 * kMostKeyScriptFileBytes) << peakBytes / (1024 * 1024) << " MiB";
+#endif
+}
+
+TEST_F(HeadlessInputs, TheHelpGivesEachRangeAndKeepsTheNamesPlain) {
+  const ProgramResult result = run({"--help"});
+  EXPECT_EQ(result.exitStatus, 0);
+  const std::string& help = result.standardOutput;
+  for (const char* shown : {"--scale N  ", "1 to 16", "0 to 86400", "0 to 86399.999", "16 MiB",
+                            "not with --headless"}) {
+    EXPECT_NE(help.find(shown), std::string::npos) << shown << " in\n" << help;
+  }
+  EXPECT_EQ(help.find("Excludes"), std::string::npos) << help;
+  EXPECT_EQ(help.find("Needs"), std::string::npos) << help;
+}
+
+// --- Output files -------------------------------------------------------------------------------
+
+enum class Output { Screenshot, TextDump };
+
+const char* optionOf(Output output) {
+  return output == Output::Screenshot ? "--screenshot" : "--text-dump";
+}
+
+struct FailedWriteCase {
+  const char* name;
+  std::string path;     // where the output goes
+  std::string reason;   // what the message gives as the reason
+  bool earlierFile;     // an earlier file is there and must stay
+  bool readOnlyFolder;  // the test's folder may not be written (root writes there all the same)
+  std::string limit;    // a shell `ulimit` the run is started under, or ""
+};
+
+void PrintTo(const FailedWriteCase& failure, std::ostream* out) {
+  *out << failure.name;
+}
+
+void PrintTo(Output output, std::ostream* out) {
+  *out << optionOf(output);
+}
+
+class FailedWrite : public HeadlessInputs,
+                    public testing::WithParamInterface<std::tuple<FailedWriteCase, Output>> {};
+
+TEST_P(FailedWrite, NamesTheReasonAndKeepsTheEarlierFile) {
+  const auto& [failure, output] = GetParam();
+  if (failure.readOnlyFolder && geteuid() == 0) {
+    GTEST_SKIP() << "root writes into folders whatever their permissions";
+  }
+  const std::string path = inFolder(failure.path);
+  if (failure.earlierFile) {
+    writeWhole(path, "the earlier file");
+  }
+  if (failure.readOnlyFolder) {
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+  }
+  std::vector<std::string> arguments{GRELVIN_BINARY, "--headless", optionOf(output), path};
+  if (!failure.limit.empty()) {
+    arguments.insert(arguments.begin(),
+                     {"sh", "-c", "ulimit " + failure.limit + " && exec \"$0\" \"$@\""});
+  }
+  const ProgramResult result = runProgram({arguments, {}, kTimeoutSeconds});
+  EXPECT_EQ(result.exitStatus, 1) << result.standardError;
+  const std::string what = output == Output::Screenshot ? "cannot write the screenshot: "
+                                                        : "cannot write the text dump: ";
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: " + what)) << result.standardError;
+  EXPECT_NE(result.standardError.find(": " + failure.reason + "\n"), std::string::npos)
+      << result.standardError;
+  EXPECT_TRUE(printsSafely(result.standardError)) << result.standardError;
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::add);
+  if (failure.earlierFile) {
+    EXPECT_EQ(readWhole(path), "the earlier file");
+    // Nothing is left behind beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, FailedWrite,
+    testing::Combine(
+        testing::Values(
+            // A full disk, as far as the run can tell: no file may grow at all.
+            FailedWriteCase{"FileSizeLimit", "@DIR@/screen", "File too large", true, false, "-f 0"},
+            FailedWriteCase{"NameTooLong", "@DIR@/" + std::string(256, 'n'), "File name too long",
+                            false, false, ""},
+            FailedWriteCase{"NoSuchFolder", "@DIR@/missing/screen", "No such file or directory",
+                            false, false, ""},
+            FailedWriteCase{"AFolderInTheWay", "@DIR@", "Is a directory", false, false, ""},
+            FailedWriteCase{"ProcFile", "/proc/self/screen", "No such file or directory", false,
+                            false, ""},
+            FailedWriteCase{"ReadOnlyFolder", "@DIR@/screen", "Permission denied", true, true, ""}),
+        testing::Values(Output::Screenshot, Output::TextDump)),
+    [](const testing::TestParamInfo<std::tuple<FailedWriteCase, Output>>& info) {
+      return std::string(std::get<0>(info.param).name) +
+             (std::get<1>(info.param) == Output::Screenshot ? "Screenshot" : "TextDump");
+    });
+
+// The temporary file beside the output has a short name of its own, so an output may have the
+// longest name the folder allows.
+TEST_F(HeadlessInputs, AnOutputMayHaveTheLongestNameTheFolderAllows) {
+  const std::string name(255, 'n');
+  const ProgramResult result = run({"--headless", "--text-dump", "@DIR@/" + name});
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(readWhole(folder_ / name).size(), 25u * 41u);
+}
+
+}  // namespace
+}  // namespace grelvin

@@ -1,0 +1,506 @@
+// The web page in a real browser: Debian's Chromium, driven by playwright-core, plays scripted
+// games by real key presses (and one by touch) on the site served from 127.0.0.1, and at each
+// moment the game reads the keyboard compares the page with the headless program's screenshot of
+// the same keys: the frame's palette indices and palette, and the canvas's colour at the centre of
+// every source pixel.
+//
+// Usage: node browser_test.mjs --site build/web/site --grelvin build/debug/grelvin
+//                              [--chromium /usr/bin/chromium]
+
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {parseArgs} from 'node:util';
+import {pathToFileURL} from 'node:url';
+import {chromium} from 'playwright-core';
+
+import {readIndexedPng} from './indexed_png.mjs';
+import {serveSite} from './static_server.mjs';
+
+const {values: options} = parseArgs({
+  options: {
+    site: {type: 'string'},
+    grelvin: {type: 'string'},
+    chromium: {type: 'string', default: '/usr/bin/chromium'},
+  },
+});
+if (!options.site || !options.grelvin) {
+  console.error('usage: node browser_test.mjs --site SITE --grelvin GRELVIN [--chromium PATH]');
+  process.exit(2);
+}
+
+const kWidth = 320;
+const kHeight = 200;
+// How long the game may take to reach its next read of the keyboard: the win sequence waits
+// about 12 seconds of real time.
+const kReadingTimeoutMs = 30000;
+// The menu's selection box pulses with real time, so on the menu the box may show another grey
+// than in the headless run: x 46 to 128, y 83 to 146 holds all three of its places.
+const kSelectionBoxArea = {left: 46, top: 83, right: 128, bottom: 146};
+// The built-in puzzles, by the category the round shows.
+const kCatalogue = {
+  'Kitchen Furniture': 'cabinet',
+  "You're lookin at it..": 'computer',
+  '9th Wonder Of World': 'vorst',
+  'Wrestler': 'bloamsikam',
+  'Popular Name': 'michael',
+  'Video Game Series': 'zelda',
+  'Movie Series': 'rocky',
+  'Everything...': 'universe',
+  'Candy': 'skittles',
+  'Tissues': 'kleenex',
+};
+// Playwright's names for the key script's named keys.
+const kKeyNames = {
+  Enter: 'Enter', Space: ' ', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab',
+  Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
+};
+
+const workDirectory = mkdtempSync(join(tmpdir(), 'grelvin-web-test-'));
+let browser;
+let site;
+let headlessRuns = 0;
+
+// The key script's keys one by one: '{Name}' or one character.
+function keysOf(script) {
+  const keys = [];
+  for (let at = 0; at < script.length;) {
+    if (script[at] === '{') {
+      const end = script.indexOf('}', at);
+      keys.push(script.slice(at, end + 1));
+      at = end + 1;
+    } else {
+      const character = String.fromCodePoint(script.codePointAt(at));
+      keys.push(character);
+      at += character.length;
+    }
+  }
+  return keys;
+}
+
+// The headless program's last frame and text for a key script.
+function headless(script, clockSeconds = 43200) {
+  const picture = join(workDirectory, `headless-${++headlessRuns}.png`);
+  const dump = join(workDirectory, `headless-${headlessRuns}.txt`);
+  execFileSync(options.grelvin, ['--headless', '--keys', script, '--clock', String(clockSeconds),
+                                 '--screenshot', picture, '--text-dump', dump],
+               {timeout: 20000});
+  const png = readIndexedPng(picture);
+  const text = execFileSync('cat', [dump], {encoding: 'utf8'});
+  rmSync(picture);
+  rmSync(dump);
+  return {indices: png.indices, palette: png.palette, text};
+}
+
+async function openPage({touch = false, viewport = {width: 960, height: 720}} = {}) {
+  const context = await browser.newContext({
+    viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1,
+  });
+  // Nothing leaves the machine: any address but the test's own server is refused and noted.
+  const strayRequests = [];
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    if (url.hostname === '127.0.0.1' || url.protocol === 'file:' || url.protocol === 'data:') {
+      return route.continue();
+    }
+    strayRequests.push(url.href);
+    return route.abort();
+  });
+  const page = await context.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  page.strayRequests = strayRequests;
+  page.errors = errors;
+  return page;
+}
+
+async function closePage(page) {
+  assert.deepEqual(page.strayRequests, [], 'the page asked for addresses off this machine');
+  assert.deepEqual(page.errors, [], 'the page threw errors');
+  await page.context().close();
+}
+
+async function waitForReading(page) {
+  await page.waitForFunction(() => window.grelvin && window.grelvin.reading, null,
+                             {timeout: kReadingTimeoutMs});
+}
+
+// What the page shows once it has drawn: the frame, the palette, and the canvas's colours at the
+// centre of every source pixel checked against them in the page.
+async function shownPicture(page) {
+  // The menu's pulse may change the frame after it was drawn: then the next drawing is awaited.
+  for (let attempt = 1;; ++attempt) {
+    const shown = await shownPictureOnce(page);
+    if (shown.wrongCentres === 0 || attempt === 5) {
+      return shown;
+    }
+  }
+}
+
+async function shownPictureOnce(page) {
+  return page.evaluate(async ({width, height}) => {
+    await new Promise((resolveFrame) => requestAnimationFrame(() => resolveFrame()));
+    const frame = window.grelvin.frame();
+    const palette = window.grelvin.palette();
+    const canvas = document.getElementById('screen');
+    const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const factorX = canvas.width / width;
+    const factorY = canvas.height / height;
+    let wrongCentres = 0;
+    let firstWrong = null;
+    for (let y = 0; y < height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        const at = 4 * (Math.floor((y + 0.5) * factorY) * canvas.width +
+                        Math.floor((x + 0.5) * factorX));
+        const colour = palette[frame[y * width + x]];
+        if (pixels[at] !== colour[0] || pixels[at + 1] !== colour[1] ||
+            pixels[at + 2] !== colour[2] || pixels[at + 3] !== 255) {
+          ++wrongCentres;
+          firstWrong = firstWrong || {x, y, shown: Array.from(pixels.slice(at, at + 4)), colour};
+        }
+      }
+    }
+    // Handed over as text: Playwright passes a long array of numbers one by one, slowly.
+    let frameText = '';
+    for (let at = 0; at < frame.length; at += 4096) {
+      frameText += String.fromCharCode(...frame.slice(at, at + 4096));
+    }
+    return {frameText, palette, wrongCentres, firstWrong, factorX, factorY};
+  }, {width: kWidth, height: kHeight}).then((shown) => {
+    shown.frame = Uint8Array.from(shown.frameText, (character) => character.charCodeAt(0));
+    return shown;
+  });
+}
+
+function insideSelectionBox(x, y) {
+  const box = kSelectionBoxArea;
+  return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+}
+
+// Compares the page, now reading the keyboard, with the headless run of `script`.
+async function expectAsHeadless(page, script, {clockSeconds = 43200} = {}) {
+  const startedMs = Date.now();
+  await waitForReading(page);
+  const shown = await shownPicture(page);
+  const expected = headless(script, clockSeconds);
+  const onMenu = expected.text.includes('Use Space Bar to select..');
+  const where = `after '${script}'`;
+  assert.equal(shown.wrongCentres, 0,
+               `${where}: the canvas differs from the frame at ${JSON.stringify(shown.firstWrong)}`);
+  assert.ok(Number.isInteger(shown.factorX) && Number.isInteger(shown.factorY),
+            `${where}: the canvas is not a whole enlargement`);
+  assert.deepEqual(shown.palette, expected.palette, `${where}: the palettes differ`);
+  let differences = 0;
+  let first = null;
+  for (let y = 0; y < kHeight; ++y) {
+    for (let x = 0; x < kWidth; ++x) {
+      const at = y * kWidth + x;
+      if (shown.frame[at] !== expected.indices[at] && !(onMenu && insideSelectionBox(x, y))) {
+        ++differences;
+        first = first || {x, y, page: shown.frame[at], headless: expected.indices[at]};
+      }
+    }
+  }
+  assert.equal(differences, 0, `${where}: ${differences} pixels differ, first ${
+    JSON.stringify(first)}\n${expected.text}`);
+  // GRELVIN_TEST_TIMES=1 shows how long each comparison took, waiting included.
+  if (process.env.GRELVIN_TEST_TIMES) {
+    console.log(`${Date.now() - startedMs} ms after '${script}'`);
+  }
+  return expected;
+}
+
+// Presses the keys of `keys` one at a time, each when the game reads the keyboard, and compares
+// the page with the headless program after each. `before` is the script already played.
+async function playKeys(page, before, keys, comparison = {}) {
+  let script = before;
+  for (const key of keysOf(keys)) {
+    await waitForReading(page);
+    const name = key.startsWith('{') ? kKeyNames[key.slice(1, -1)] : key;
+    await page.keyboard.press(name);
+    script += key;
+    await expectAsHeadless(page, script, comparison);
+  }
+  return script;
+}
+
+// The one-player game picks its puzzle from the time of day when the title screen's key was
+// pressed; the page's real clock cannot be replayed, so the headless run that showed the same
+// round is found by trying clock settings. Returns that clock and the puzzle's answer.
+async function matchOnePlayerPick(page, script) {
+  await waitForReading(page);
+  const shown = await shownPicture(page);
+  for (let clockSeconds = 0; clockSeconds < 3000; ++clockSeconds) {
+    const run = headless(script, clockSeconds);
+    if (run.indices.every((index, at) => index === shown.frame[at])) {
+      const category = Object.keys(kCatalogue).find((name) => run.text.includes(name));
+      assert.ok(category, `no built-in category in the round:\n${run.text}`);
+      return {clockSeconds, answer: kCatalogue[category]};
+    }
+  }
+  assert.fail(`no clock setting gives the page's one-player round after '${script}'`);
+}
+
+// Guesses that win: each letter of the answer once, with Enter.
+function winningGuesses(answer) {
+  return [...new Set(answer)].map((letter) => `${letter}{Enter}`).join('');
+}
+
+// Guesses that lose: letters not in the answer, as many as the round allows (ten at most).
+function losingGuesses(answer) {
+  return [...'qjxzwfgvpdhkbnmy'].filter((letter) => !answer.includes(letter)).slice(0, 10)
+      .map((letter) => `${letter}{Enter}`).join('');
+}
+
+// Plays guesses until the play-again prompt, comparing at every read of the keyboard.
+async function guessUntilPrompt(page, before, guesses, comparison) {
+  let script = before;
+  for (const guess of keysOf(guesses)) {
+    await waitForReading(page);
+    if (await page.evaluate(() => window.grelvin.ended)) {
+      break;
+    }
+    const expected = headless(script, comparison.clockSeconds);
+    if (expected.text.includes('Would you like to play again?')) {
+      break;
+    }
+    const name = guess.startsWith('{') ? kKeyNames[guess.slice(1, -1)] : guess;
+    await page.keyboard.press(name);
+    script += guess;
+    await expectAsHeadless(page, script, comparison);
+  }
+  return script;
+}
+
+before(async () => {
+  site = await serveSite(resolve(options.site));
+  browser = await chromium.launch({
+    executablePath: options.chromium,
+    headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  rmSync(workDirectory, {recursive: true, force: true});
+});
+
+describe('the game in Chromium', {concurrency: true}, () => {
+  test('menu, credits, the two-player coffee game with its clicks, play again yes', async () => {
+    const page = await openPage();
+    // Every oscillator the page starts, by frequency.
+    await page.addInitScript(() => {
+      window.startedTones = [];
+      const createOscillator = AudioContext.prototype.createOscillator;
+      AudioContext.prototype.createOscillator = function () {
+        const oscillator = createOscillator.call(this);
+        const start = oscillator.start;
+        oscillator.start = function (...when) {
+          window.startedTones.push(oscillator.frequency.value);
+          return start.apply(this, when);
+        };
+        return oscillator;
+      };
+    });
+    await page.goto(site.url);
+    assert.equal(await page.title(), 'Grel Vin');
+    await expectAsHeadless(page, '');
+    let script = await playKeys(page, '', '{Down}{Down}');
+    // The first key started the sound; each move clicks at 250 Hz, and the inaudible 32766 Hz
+    // tone after it is kept in time but not played.
+    assert.deepEqual(await page.evaluate(() => window.startedTones), [250, 250]);
+    script = await playKeys(page, script, '{Space}x');
+    script = await playKeys(page, script, 'x');
+    script = await playKeys(page, script, '{Down}');
+    script = await playKeys(page, script,
+                            '{Space}x6{Enter}c{Enter}o{Enter}f{Enter}f{Enter}e{Enter}e{Enter}' +
+                                'yes{Enter}Drinks{Enter}7{Enter}x');
+    script = await guessUntilPrompt(page, script, 'f{Enter}z{Enter}c{Enter}o{Enter}e{Enter}', {});
+    await playKeys(page, script, 'y{Enter}');
+    await closePage(page);
+  });
+
+  test('a one-player loss, play again no, and starting again', async () => {
+    const page = await openPage();
+    await page.goto(site.url);
+    let script = await playKeys(page, '', '{Space}');
+    await page.keyboard.press('x');
+    script += 'x';
+    const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+    script = await guessUntilPrompt(page, script, losingGuesses(answer), {clockSeconds});
+    script = await playKeys(page, script, 'n', {clockSeconds});
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+    assert.match(await page.locator('#message-text').innerText(), /The game has ended/);
+    assert.equal(await page.evaluate(() => window.grelvin.reading), false);
+    // The offer to start again reloads the page, and the menu is back.
+    await page.click('#message-button');
+    await page.waitForFunction(() => window.grelvin && window.grelvin.reading && !window.grelvin.ended);
+    await expectAsHeadless(page, '');
+    await closePage(page);
+  });
+
+  test('F11, Alt+Enter and the button toggle full screen', async () => {
+    const page = await openPage();
+    await page.goto(site.url);
+    await waitForReading(page);
+    const fullScreen = () => page.evaluate(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.press('F11');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.keyboard.press('Alt+Enter');
+    await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.click('#full-screen');
+    assert.equal(await fullScreen(), true);
+    // None of those reached the game: the menu is as it was.
+    await expectAsHeadless(page, '');
+    await closePage(page);
+  });
+
+  test('a one-player win, going on after the tab was frozen, then play again no', async () => {
+    const page = await openPage();
+    await page.goto(site.url);
+    let script = await playKeys(page, '', '{Space}');
+    await page.keyboard.press('x');
+    script += 'x';
+    const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+    const guesses = winningGuesses(answer);
+    const lastGuess = guesses.slice(0, -'{Enter}'.length);
+    script = await guessUntilPrompt(page, script, lastGuess, {clockSeconds});
+    // The last Enter starts the win sequence. Meanwhile the tab is frozen for 1.5 s, as a
+    // browser may do with a hidden tab (its timers stop), then shown again: the sequence goes on
+    // where it was and ends as in the headless run.
+    await page.keyboard.press('Enter');
+    script += '{Enter}';
+    const devTools = await page.context().newCDPSession(page);
+    await devTools.send('Page.enable');
+    await devTools.send('Page.setWebLifecycleState', {state: 'frozen'});
+    await new Promise((resolveTimer) => setTimeout(resolveTimer, 1500));
+    await devTools.send('Page.setWebLifecycleState', {state: 'active'});
+    await expectAsHeadless(page, script, {clockSeconds});
+    script = await playKeys(page, script, 'no', {clockSeconds});
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+    await closePage(page);
+  });
+
+  test('a two-player loss by touch on a phone, with the on-screen buttons', async () => {
+    const page = await openPage({touch: true, viewport: {width: 390, height: 844}});
+    await page.goto(site.url);
+    await expectAsHeadless(page, '');
+    assert.equal(await page.locator('#touch-keys').isVisible(), true);
+    const tapKey = async (name) => {
+      await waitForReading(page);
+      await page.tap(`#touch-keys [data-key="${name}"]`);
+    };
+    // Typing goes through the hidden input that a tap on the picture focuses, as the on-screen
+    // keyboard types.
+    const type = async (text) => {
+      await waitForReading(page);
+      await page.keyboard.insertText(text);
+    };
+    await tapKey('down');
+    await expectAsHeadless(page, '{Down}');
+    await tapKey('space');
+    await expectAsHeadless(page, '{Down}{Space}');
+    await tapKey('space');
+    await page.tap('#screen');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+    let script = '{Down}{Space}{Space}';
+    const steps = [
+      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
+      ['type', 'v', 'v'], ['tap', 'enter', '{Enter}'],
+      ['type', 'i', 'i'], ['tap', 'enter', '{Enter}'],
+      ['type', 'x', 'x'], ['tap', 'backspace', '{Backspace}'],
+      ['type', 'n', 'n'], ['tap', 'enter', '{Enter}'],
+      ['type', 'y', 'y'], ['tap', 'enter', '{Enter}'],
+      ['type', 'l', 'l'], ['tap', 'enter', '{Enter}'],
+      ['type', 'yes', 'yes'], ['tap', 'enter', '{Enter}'],
+      ['type', 'Music', 'Music'], ['tap', 'enter', '{Enter}'],
+      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
+      ['tap', 'space', '{Space}'],
+    ];
+    for (const letter of 'qwzjk') {
+      steps.push(['type', letter, letter], ['tap', 'enter', '{Enter}']);
+    }
+    steps.push(['type', 'n', 'n']);
+    for (const [how, what, keys] of steps) {
+      await (how === 'tap' ? tapKey(what) : type(what));
+      script += keys;
+      await expectAsHeadless(page, script);
+    }
+    await tapKey('enter');
+    await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+    // Held the other way, the phone still shows the whole 4:3 picture.
+    await page.setViewportSize({width: 844, height: 390});
+    const box = await page.locator('#screen').boundingBox();
+    assert.ok(box.width <= 844 && box.height <= 390, JSON.stringify(box));
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01, JSON.stringify(box));
+    await closePage(page);
+  });
+
+  test('bad input: a held key, pasted text, a dead key, an input method, browser shortcuts',
+       async () => {
+    const page = await openPage({touch: true});
+    await page.goto(site.url);
+    let script = await playKeys(page, '', '{Down}{Space}x');
+    // A held key repeats as typing does: 300 repeats at a prompt keep 255 characters.
+    await waitForReading(page);
+    for (let i = 0; i < 300; ++i) {
+      await page.keyboard.down('7');
+    }
+    await page.keyboard.up('7');
+    await expectAsHeadless(page, script + '7'.repeat(300));
+    script = await playKeys(page, script + '7'.repeat(300), '{Esc}');
+    // 300 pasted characters arrive at once: the game's buffer keeps 15 of them.
+    await page.evaluate(() => {
+      const paste = new ClipboardEvent('paste', {clipboardData: new DataTransfer()});
+      paste.clipboardData.setData('text', '8'.repeat(300));
+      document.dispatchEvent(paste);
+    });
+    await expectAsHeadless(page, script + '8'.repeat(15));
+    script = await playKeys(page, script + '8'.repeat(15), '{Esc}');
+    // A dead key brings nothing by itself; the character it makes is typed (é is 130).
+    const devTools = await page.context().newCDPSession(page);
+    await devTools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'Dead', code: 'Quote'});
+    await devTools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'Dead', code: 'Quote'});
+    await devTools.send('Input.dispatchKeyEvent', {type: 'keyDown', key: 'é', text: 'é'});
+    await devTools.send('Input.dispatchKeyEvent', {type: 'keyUp', key: 'é'});
+    await expectAsHeadless(page, script + 'é');
+    // Browser shortcuts stay the browser's and type nothing.
+    await page.keyboard.press('Control+a');
+    await page.keyboard.press('Alt+b');
+    await expectAsHeadless(page, script + 'é');
+    // An input method composes in the hidden input; only the finished text is typed.
+    await page.tap('#screen');
+    await devTools.send('Input.imeSetComposition', {text: 'ü', selectionStart: 1, selectionEnd: 1});
+    await devTools.send('Input.insertText', {text: 'ü'});
+    await expectAsHeadless(page, script + 'éü');
+    await closePage(page);
+  });
+
+  test('the page says what is wrong: opened as a file, or the game failing', async () => {
+    const page = await openPage();
+    await page.goto(pathToFileURL(join(resolve(options.site), 'index.html')).href);
+    assert.match(await page.locator('#message-text').innerText(), /served over HTTP/);
+    await closePage(page);
+
+    const broken = await openPage();
+    await broken.route('**/grelvin.wasm', (route) =>
+      route.fulfill({status: 200, contentType: 'application/wasm', body: 'not a wasm file'}));
+    await broken.goto(site.url);
+    await broken.waitForFunction(() => window.grelvin.failure !== null, null, {timeout: 10000});
+    assert.match(await broken.locator('#message-text').innerText(), /stopped with an error/);
+    assert.equal(await broken.locator('#message').isVisible(), true);
+    await broken.context().close();
+  });
+});
