@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/screen_mode.h"
+#include "platform/sdl/changed_parts.h"
 
 namespace grelvin {
 namespace {
@@ -30,18 +32,6 @@ struct Canvas {
   PixelSize size;
   std::vector<std::uint32_t> pixels;
 };
-
-// Colours that differ from every neighbour, so any misplaced pixel shows.
-Frame patternFrame() {
-  Frame frame(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      frame[y * kScreenWidth + x] =
-          0xFF000000u | static_cast<std::uint32_t>(x * 0x10003 + y * 0x701);
-    }
-  }
-  return frame;
-}
 
 TEST(SharpScaler, WholeScalesPickTheNearestSourcePixelUnmixed) {
   struct Case {
@@ -136,54 +126,86 @@ TEST(SharpScaler, DependentRegionHoldsExactlyThePixelsThatReadTheChangedOnes) {
   }
 }
 
-TEST(SharpScaler, ChangedRegionBoundsEveryChangedPixel) {
+// Palette indices that differ from every neighbour, and their colours.
+std::vector<std::uint8_t> patternIndices() {
+  std::vector<std::uint8_t> indices(static_cast<std::size_t>(kScreenWidth) * kScreenHeight);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    indices[i] = static_cast<std::uint8_t>(i % 251);
+  }
+  return indices;
+}
+
+Frame coloured(const std::vector<std::uint8_t>& indices) {
+  Frame frame(indices.size());
+  std::transform(indices.begin(), indices.end(), frame.begin(), [](std::uint8_t index) {
+    return 0xFF000000u | static_cast<std::uint32_t>(index) * 0x010307u;
+  });
+  return frame;
+}
+
+TEST(ChangedParts, HoldEveryChangedPixelInAFewRectangles) {
   struct Case {
+    const char* name;
     std::vector<int> changedPixels;  // indices into the frame
-    std::optional<PixelRect> region;
+    std::vector<PixelArea> parts;
   };
   const Case cases[] = {
-      {{}, std::nullopt},
-      {{0}, PixelRect{0, 0, 1, 1}},
-      {{199 * 320 + 319}, PixelRect{319, 199, 1, 1}},
-      {{10 * 320 + 300, 150 * 320 + 20}, PixelRect{20, 10, 281, 141}},
-      {{5 * 320 + 7, 5 * 320 + 9}, PixelRect{7, 5, 3, 1}},
+      {"nothing", {}, {}},
+      {"top left", {0}, {{0, 0, 1, 1}}},
+      {"bottom right", {199 * 320 + 319}, {{319, 199, 1, 1}}},
+      {"two apart", {10 * 320 + 300, 150 * 320 + 20}, {{300, 10, 1, 1}, {20, 150, 1, 1}}},
+      {"near on a row: one run", {5 * 320 + 7, 5 * 320 + 9}, {{7, 5, 3, 1}}},
+      {"a column", {5 * 320 + 7, 6 * 320 + 7, 7 * 320 + 7}, {{7, 5, 1, 3}}},
+      {"scattered: one bounding rectangle",
+       {0, 2 * 320 + 40, 4 * 320 + 80, 6 * 320 + 120, 8 * 320 + 160, 10 * 320 + 200, 12 * 320 + 240,
+        14 * 320 + 280, 16 * 320 + 319},
+       {{0, 0, 320, 17}}},
   };
-  const Frame before = patternFrame();
+  const std::vector<std::uint8_t> before = patternIndices();
   for (const Case& c : cases) {
-    Frame after = before;
+    std::vector<std::uint8_t> after = before;
     for (const int index : c.changedPixels) {
-      after[index] ^= 0x000100u;
+      after[index] ^= 0x80u;
     }
-    EXPECT_EQ(changedRegion(before.data(), after.data(), kFrame), c.region);
+    const std::vector<PixelArea> parts = changedParts(before, after, kWholeScreen);
+    ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      EXPECT_EQ(parts[i], c.parts[i]) << c.name << ", part " << i;
+    }
   }
 }
 
-TEST(SharpScaler, BoxOutlineChangeRedrawsASmallRectangleToTheSamePicture) {
+TEST(ChangedParts, BoxOutlineRedrawsItsFourSidesToTheSamePicture) {
   // The menu's selection box changes colour: its outline from (46, 84) to (128, 98).
-  const Frame before = patternFrame();
-  Frame after = before;
+  const std::vector<std::uint8_t> before = patternIndices();
+  std::vector<std::uint8_t> after = before;
   for (int x = 46; x <= 128; ++x) {
-    after[84 * kScreenWidth + x] = after[98 * kScreenWidth + x] = 0xFFFFFFFFu;
+    after[84 * kScreenWidth + x] = after[98 * kScreenWidth + x] = 255;
   }
   for (int y = 84; y <= 98; ++y) {
-    after[y * kScreenWidth + 46] = after[y * kScreenWidth + 128] = 0xFFFFFFFFu;
+    after[y * kScreenWidth + 46] = after[y * kScreenWidth + 128] = 255;
   }
-  const std::optional<PixelRect> changed = changedRegion(before.data(), after.data(), kFrame);
-  ASSERT_EQ(changed, (PixelRect{46, 84, 83, 15}));
+  const std::vector<PixelArea> parts = changedParts(before, after, {40, 80, 100, 30});
+  EXPECT_EQ(parts, (std::vector<PixelArea>{
+                       {46, 84, 83, 1}, {46, 85, 1, 13}, {128, 85, 1, 13}, {46, 98, 83, 1}}));
 
-  const PixelSize drawable{1440, 960};
+  const PixelSize drawable{3840, 2160};
   const PixelRect picture = letterbox(drawable, /*squarePixels=*/false);
   SharpScaler scaler(kFrame, picture, sharpUpscaleFactors(picture, {8192, 8192}));
   Canvas updated(drawable);
-  updated.draw(scaler, before, picture);
-  const PixelRect region = scaler.dependentRegion(*changed);
-  updated.draw(scaler, after, region);
+  updated.draw(scaler, coloured(before), picture);
+  long redrawn = 0;
+  for (const PixelArea& part : parts) {
+    const PixelRect region = scaler.dependentRegion({part.x, part.y, part.width, part.height});
+    updated.draw(scaler, coloured(after), region);
+    redrawn += static_cast<long>(region.width) * region.height;
+  }
   Canvas whole(drawable);
-  whole.draw(scaler, after, picture);
+  whole.draw(scaler, coloured(after), picture);
 
   EXPECT_TRUE(updated.pixels == whole.pixels);
-  EXPECT_LT(static_cast<long>(region.width) * region.height,
-            static_cast<long>(picture.width) * picture.height / 30);
+  // The box's bounding rectangle would be about a fortieth of the picture.
+  EXPECT_LT(redrawn, static_cast<long>(picture.width) * picture.height / 150);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "platform/sdl/event_clock.h"
 
+#include <poll.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -41,6 +42,9 @@ bool EventClock::waitForEvent(double deadlineSeconds, SDL_Event& event) const {
   if (remainingSeconds <= 0) {
     return false;
   }
+  if (displayConnection_ >= 0) {
+    return waitOnConnection(deadlineSeconds, remainingSeconds, event);
+  }
   const double eventWaitSeconds = remainingSeconds * 0.998 - kPreciseTailSeconds;
   if (eventWaitSeconds >= 0.001) {
     const int timeoutMilliseconds =
@@ -49,6 +53,36 @@ bool EventClock::waitForEvent(double deadlineSeconds, SDL_Event& event) const {
     return SDL_WaitEventTimeout(&event, timeoutMilliseconds) != 0;
   }
   std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+  return false;
+}
+
+bool EventClock::waitOnConnection(double deadlineSeconds, double remainingSeconds,
+                                  SDL_Event& event) const {
+  const auto takeEvent = [&event] {
+    SDL_PumpEvents();
+    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+  };
+  if (takeEvent()) {
+    return true;
+  }
+  const bool shortWait = remainingSeconds <= kShortWaitSeconds;
+  const double pollSeconds =
+      shortWait ? remainingSeconds : remainingSeconds * 0.998 - kPreciseTailSeconds;
+  pollfd connection{displayConnection_, POLLIN, 0};
+  const auto wholeSeconds = static_cast<std::time_t>(pollSeconds);
+  const timespec timeout{
+      wholeSeconds, static_cast<long>((pollSeconds - static_cast<double>(wholeSeconds)) * 1e9)};
+  // A signal (SIGTERM) ends the wait too: SDL turns it into a quit event.
+  ppoll(&connection, 1, &timeout, nullptr);
+  if (takeEvent()) {
+    return true;
+  }
+  if (!shortWait) {
+    const double tailSeconds = deadlineSeconds - nowSeconds();
+    if (tailSeconds > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(tailSeconds));
+    }
+  }
   return false;
 }
 

@@ -5,9 +5,11 @@
 namespace grelvin {
 
 // The backend's clock (seconds since it started, from SDL's performance counter) and timed
-// waits for the next event that end on time: SDL's event wait counts whole milliseconds and the
-// kernel may wake it up to 0.1% late, which would make a one-second sleep 2 ms long, so the
-// wait hands the last few milliseconds to a precise sleep.
+// waits for the next event that end on time. SDL's event wait counts whole milliseconds; on an
+// X server the wait watches the display's connection itself, to the nanosecond, so that a short
+// wait (a menu pass of 1/30 s) wakes the game once. The kernel may wake a long wait up to 0.1%
+// late, which would make a one-second sleep 2 ms long, so a long wait hands its last few
+// milliseconds to a precise sleep.
 class EventClock {
  public:
   EventClock();
@@ -21,13 +23,21 @@ class EventClock {
   // before it.
   bool waitForEvent(double deadlineSeconds, SDL_Event& event) const;
 
+  // Watches the display's connection (a file descriptor) in timed waits, instead of SDL's wait.
+  void watchDisplayConnection(int descriptor) { displayConnection_ = descriptor; }
+
   // The part of a timed wait that is slept rather than waited for with events.
   static constexpr double kPreciseTailSeconds = 0.003;
+  // Waits up to this long end late by at most the kernel's least slack (50 microseconds).
+  static constexpr double kShortWaitSeconds = 0.05;
 
  private:
+  bool waitOnConnection(double deadlineSeconds, double remainingSeconds, SDL_Event& event) const;
+
   Uint64 counterBase_;
   double counterFrequency_;
   double startTimeOfDay_;
+  int displayConnection_ = -1;
 };
 
 }  // namespace grelvin

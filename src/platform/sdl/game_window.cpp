@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/program_exit.h"
+#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/renderer_presenter.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/startup_probe.h"
@@ -38,7 +39,8 @@ int softwareRendererIndex() {
 GameWindow::GameWindow(const SdlOptions& options, const VerboseLog& log, const XlibLink* xlib)
     : options_(options),
       log_(log),
-      picture_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u) {
+      picture_(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u),
+      shownIndices_(picture_.size(), 0) {
   std::optional<PixelSize> usable;
   if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
     usable = PixelSize{bounds.w, bounds.h};
@@ -150,19 +152,27 @@ void GameWindow::present(const Frame& frame) {
   if (frame.paletteChanged) {
     std::transform(frame.palette.begin(), frame.palette.end(), paletteArgb_.begin(), toArgb);
   }
-  // Only the changed part is converted; a plain loop, as this runs for every frame of the
-  // menu's pulse, in debug builds too.
-  const PixelArea& changed = frame.changed;
+  // Only the changed parts are converted and sent: the four sides of the menu's pulsing box, not
+  // the box. Plain loops, as this runs for every frame of the pulse, in debug builds too.
+  std::vector<PixelArea> parts;
+  if (frame.paletteChanged) {
+    parts.push_back(frame.changed);
+  } else {
+    parts = changedParts(shownIndices_, frame.pixels, frame.changed);
+  }
   const std::uint32_t* colours = paletteArgb_.data();
-  for (int y = changed.y; y < changed.y + changed.height; ++y) {
-    const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth + changed.x;
-    const std::uint8_t* index = frame.pixels.data() + start;
-    std::uint32_t* shown = picture_.data() + start;
-    for (int x = 0; x < changed.width; ++x) {
-      shown[x] = colours[index[x]];
+  for (const PixelArea& part : parts) {
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth + part.x;
+      const std::uint8_t* index = frame.pixels.data() + start;
+      std::uint32_t* shown = picture_.data() + start;
+      std::copy_n(index, part.width, shownIndices_.begin() + static_cast<std::ptrdiff_t>(start));
+      for (int x = 0; x < part.width; ++x) {
+        shown[x] = colours[index[x]];
+      }
     }
   }
-  presenter_->show(picture_, changed, drawableSize());
+  presenter_->show(picture_, parts, drawableSize());
 }
 
 void GameWindow::toggleFullscreen() {

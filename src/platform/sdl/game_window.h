@@ -41,6 +41,9 @@ class GameWindow {
   // another client destroyed the window.
   void handleEvent(const SDL_Event& event);
 
+  // The display connection's file descriptor on an X server, else -1.
+  int displayConnection() const { return x11_ ? x11_->connection() : -1; }
+
   // For tests: the picture rectangle as the window shows it, row by row.
   std::vector<Rgb> readBack();
 
@@ -57,6 +60,8 @@ class GameWindow {
   std::unique_ptr<Presenter> presenter_;
   RendererPresenter* rendererPresenter_ = nullptr;
   PictureArgb picture_;
+  // The picture's palette indices as last shown, to find what a frame changed.
+  std::vector<std::uint8_t> shownIndices_;
   std::array<std::uint32_t, 256> paletteArgb_{};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,9 @@ class Presenter {
   // What draws the picture, for the verbose log.
   virtual std::string description() const = 0;
 
-  // Shows the picture, of which only `changed` differs from the last one shown.
-  virtual void show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) = 0;
+  // Shows the picture, of which only the `changed` parts differ from the last one shown.
+  virtual void show(const PictureArgb& picture, std::span<const PixelArea> changed,
+                    PixelSize drawable) = 0;
   // Draws the whole window again, bars included: it was uncovered, resized or reset.
   virtual void redraw(const PictureArgb& picture, PixelSize drawable) = 0;
 

@@ -102,13 +102,16 @@ PixelRect RendererPresenter::draw(PixelSize drawable) {
   return destination;
 }
 
-void RendererPresenter::show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) {
+void RendererPresenter::show(const PictureArgb& picture, std::span<const PixelArea> changed,
+                             PixelSize drawable) {
   if (changed.empty()) {
     return;
   }
-  const SDL_Rect rect{changed.x, changed.y, changed.width, changed.height};
-  const std::uint32_t* first = picture.data() + changed.y * kScreenWidth + changed.x;
-  SDL_UpdateTexture(frameTexture_, &rect, first, kScreenWidth * 4);
+  for (const PixelArea& part : changed) {
+    const SDL_Rect rect{part.x, part.y, part.width, part.height};
+    const std::uint32_t* first = picture.data() + part.y * kScreenWidth + part.x;
+    SDL_UpdateTexture(frameTexture_, &rect, first, kScreenWidth * 4);
+  }
   draw(drawable);
   SDL_RenderPresent(renderer_);
 }

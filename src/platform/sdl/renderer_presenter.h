@@ -23,7 +23,8 @@ class RendererPresenter : public Presenter {
   RendererPresenter& operator=(const RendererPresenter&) = delete;
 
   std::string description() const override;
-  void show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) override;
+  void show(const PictureArgb& picture, std::span<const PixelArea> changed,
+            PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
   std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 

@@ -62,7 +62,9 @@ struct SdlBackend::State {
   explicit State(const SdlOptions& options)
       : log(options.verbose),
         window(options, log, video.xlib.get()),
-        speaker(options.mute, log, clock.nowSeconds()) {}
+        speaker(options.mute, log, clock.nowSeconds()) {
+    clock.watchDisplayConnection(window.displayConnection());
+  }
 
   void handleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -109,8 +111,10 @@ void SdlBackend::present(const Frame& frame) {
 }
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {
+  // One look at the display for all the events that came.
+  SDL_PumpEvents();
   SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) {
+  while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     state_->handleEvent(event);
   }
   state_->speaker.closeIfDone(state_->clock.nowSeconds());

@@ -82,45 +82,6 @@ PixelSpan dependentSpan(const std::vector<AxisTap>& taps, int sourceBegin, int s
   return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
-std::optional<PixelRect> changedRegion(const std::uint32_t* before, const std::uint32_t* after,
-                                       PixelSize size) {
-  const auto rowBytes = static_cast<std::size_t>(size.width) * sizeof(std::uint32_t);
-  const auto rowDiffers = [&](int y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * size.width;
-    return std::memcmp(before + offset, after + offset, rowBytes) != 0;
-  };
-  int top = 0;
-  while (top < size.height && !rowDiffers(top)) {
-    ++top;
-  }
-  if (top == size.height) {
-    return std::nullopt;
-  }
-  int bottom = size.height - 1;
-  while (!rowDiffers(bottom)) {
-    --bottom;
-  }
-  int left = size.width;
-  int right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint32_t* was = before + static_cast<std::size_t>(y) * size.width;
-    const std::uint32_t* now = after + static_cast<std::size_t>(y) * size.width;
-    for (int x = 0; x < left; ++x) {
-      if (was[x] != now[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = size.width - 1; x > right; --x) {
-      if (was[x] != now[x]) {
-        right = x;
-        break;
-      }
-    }
-  }
-  return PixelRect{left, top, right - left + 1, bottom - top + 1};
-}
-
 SharpScaler::SharpScaler(PixelSize source, PixelRect picture, PixelSize wholeFactors)
     : source_(source),
       picture_(picture),

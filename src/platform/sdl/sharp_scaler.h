@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/sdl/window_geometry.h"
@@ -45,11 +44,6 @@ struct PixelPacking {
   int blueShift = 0;
   std::uint32_t fixedBits = 0xFF000000u;
 };
-
-// The smallest rectangle holding every pixel that differs between two frames of `size` pixels,
-// row by row; nullopt when they are equal.
-std::optional<PixelRect> changedRegion(const std::uint32_t* before, const std::uint32_t* after,
-                                       PixelSize size);
 
 // Scales an ARGB frame into the picture rectangle of a larger drawable with sharp bilinear
 // filtering, a part at a time, so that a small change costs a small redraw.

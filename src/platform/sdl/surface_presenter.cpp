@@ -101,7 +101,8 @@ void SurfacePresenter::redraw(const PictureArgb& picture, PixelSize drawable) {
   windowStale_ = SDL_UpdateWindowSurface(window_) != 0;
 }
 
-void SurfacePresenter::show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) {
+void SurfacePresenter::show(const PictureArgb& picture, std::span<const PixelArea> changed,
+                            PixelSize drawable) {
   bool isNew = false;
   SDL_Surface* surface = prepare(drawable, isNew);
   if (surface == nullptr) {
@@ -111,17 +112,18 @@ void SurfacePresenter::show(const PictureArgb& picture, PixelArea changed, Pixel
     redraw(picture, drawable);
     return;
   }
-  if (changed.empty()) {
-    return;
+  rects_.clear();
+  for (const PixelArea& part : changed) {
+    const PixelRect region = scaler_->dependentRegion({part.x, part.y, part.width, part.height});
+    if (region.width > 0 && region.height > 0) {
+      drawIntoSurface(*surface, *scaler_, picture.data(), region, staging_);
+      rects_.push_back(toSdlRect(region));
+    }
   }
-  const PixelRect region =
-      scaler_->dependentRegion({changed.x, changed.y, changed.width, changed.height});
-  if (region.width <= 0 || region.height <= 0) {
-    return;
+  if (!rects_.empty()) {
+    windowStale_ =
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0;
   }
-  drawIntoSurface(*surface, *scaler_, picture.data(), region, staging_);
-  const SDL_Rect rect = toSdlRect(region);
-  windowStale_ = SDL_UpdateWindowSurfaceRects(window_, &rect, 1) != 0;
 }
 
 std::vector<Rgb> SurfacePresenter::readBack(const PictureArgb& picture, PixelSize drawable) {

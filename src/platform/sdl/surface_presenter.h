@@ -26,7 +26,8 @@ class SurfacePresenter : public Presenter {
   SurfacePresenter(SDL_Window* window, bool squarePixels);
 
   std::string description() const override;
-  void show(const PictureArgb& picture, PixelArea changed, PixelSize drawable) override;
+  void show(const PictureArgb& picture, std::span<const PixelArea> changed,
+            PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
   std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
@@ -43,6 +44,7 @@ class SurfacePresenter : public Presenter {
   // Set when sending to the window failed: the next frame sends everything.
   bool windowStale_ = true;
   std::vector<std::uint32_t> staging_;
+  std::vector<SDL_Rect> rects_;
 };
 
 }  // namespace grelvin

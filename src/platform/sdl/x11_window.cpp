@@ -27,10 +27,12 @@ int ignoreErrorsOfAGoneWindow(Display* /*display*/, XErrorEvent* error) {
 struct XlibLink::Functions {
   using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
   using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
+  using ConnectionNumber = int (*)(Display*);
 
   void* library = nullptr;
   GetWindowAttributes getWindowAttributes = nullptr;
   SetErrorHandler setErrorHandler = nullptr;
+  ConnectionNumber connectionNumber = nullptr;
   XErrorHandler previousHandler = nullptr;
 };
 
@@ -50,7 +52,10 @@ std::unique_ptr<XlibLink> XlibLink::ifX11Likely() {
       dlsym(functions->library, "XGetWindowAttributes"));
   functions->setErrorHandler =
       reinterpret_cast<Functions::SetErrorHandler>(dlsym(functions->library, "XSetErrorHandler"));
-  if (functions->getWindowAttributes == nullptr || functions->setErrorHandler == nullptr) {
+  functions->connectionNumber =
+      reinterpret_cast<Functions::ConnectionNumber>(dlsym(functions->library, "XConnectionNumber"));
+  if (functions->getWindowAttributes == nullptr || functions->setErrorHandler == nullptr ||
+      functions->connectionNumber == nullptr) {
     dlclose(functions->library);
     return nullptr;
   }
@@ -77,7 +82,8 @@ std::unique_ptr<X11Window> X11Window::of(SDL_Window* window, const XlibLink& xli
     return nullptr;
   }
   return std::unique_ptr<X11Window>(
-      new X11Window(info.info.x11.window, {attributes.width, attributes.height}));
+      new X11Window(info.info.x11.window, {attributes.width, attributes.height},
+                    xlib.functions().connectionNumber(info.info.x11.display)));
 }
 
 X11Window::Change X11Window::follow(const SDL_SysWMmsg& message) {

@@ -38,6 +38,8 @@ class X11Window {
   // nullptr unless the window is on the X server. Needs SDL_SYSWMEVENT enabled.
   static std::unique_ptr<X11Window> of(SDL_Window* window, const XlibLink& xlib);
 
+  // The file descriptor of the display's connection.
+  int connection() const { return connection_; }
   // The window's size as the X server last said it.
   PixelSize size() const { return size_; }
 
@@ -46,10 +48,12 @@ class X11Window {
   Change follow(const SDL_SysWMmsg& message);
 
  private:
-  X11Window(unsigned long window, PixelSize size) : window_(window), size_(size) {}
+  X11Window(unsigned long window, PixelSize size, int connection)
+      : window_(window), size_(size), connection_(connection) {}
 
   unsigned long window_;
   PixelSize size_;
+  int connection_;
 };
 
 }  // namespace grelvin
