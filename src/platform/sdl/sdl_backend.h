@@ -17,8 +17,11 @@ class DisplayUnavailable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The player's backend: an SDL2 window, keyboard and a square-wave PC speaker. Closing the
-// window, SIGINT and SIGTERM end the program (ProgramExit with status 0).
+// The player's backend: an SDL2 window, keyboard and a square-wave PC speaker, as thin glue over
+// the parts in this folder: GameWindow (window and presentation), Keyboard (key tables),
+// Speaker (sound), EventClock (clock and timed waits), the start-up probes and the X11 view of
+// the window. Closing the window, destroying it from outside, SIGINT and SIGTERM end the
+// program (ProgramExit with status 0).
 class SdlBackend : public Backend {
  public:
   explicit SdlBackend(const SdlOptions& options);
