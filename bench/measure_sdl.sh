@@ -111,7 +111,7 @@ fi
 
 now_ns() { date +%s%N; }
 # Processor time of a process, all its threads, in nanoseconds.
-task_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { print sum + 0 }'; }
+task_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ sum += $1 } END { printf "%.0f\n", sum }'; }
 # Context switches of a process, all its threads: each is a wake-up.
 switches() {
   cat /proc/"$1"/task/*/status 2>/dev/null |
