@@ -177,15 +177,15 @@ TEST_F(Recording, AFailedWriteKeepsTheEarlierFile) {
   std::ofstream(recording, std::ios::binary) << "the earlier recording";
   ProgramLaunch launch;
   launch.arguments = {"sh",
-                    "-c",
-                    "ulimit -f 4 && trap '' XFSZ && exec \"$@\"",
-                    "sh",
-                    GRELVIN_BINARY,
-                    "--headless",
-                    "--until",
-                    "3",
-                    "--record",
-                    recording};
+                      "-c",
+                      "ulimit -f 4 && trap '' XFSZ && exec \"$@\"",
+                      "sh",
+                      GRELVIN_BINARY,
+                      "--headless",
+                      "--until",
+                      "3",
+                      "--record",
+                      recording};
   launch.timeoutSeconds = 60;
   const ProgramResult result = runProgram(launch);
   EXPECT_EQ(result.exitStatus, 1);
