@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_reading.h"
+
 namespace grelvin {
 namespace {
 
@@ -41,18 +43,19 @@ class PuzzleListFile : public ::testing::Test {
 
 TEST_F(PuzzleListFile, ReadsNoMoreThanOneBytePastTheLimit) {
   const std::string path = write("big.txt", std::string(5000, 'x'));
-  EXPECT_EQ(readFileAtMost(path, 100).contents.size(), 101U);
-  EXPECT_EQ(readFileAtMost(path, 5000).contents, std::string(5000, 'x'));
-  EXPECT_EQ(readFileAtMost(path, 4999).contents.size(), 5000U);
+  EXPECT_EQ(readFileAtMost(path, 100, FileKinds::RegularOnly).contents.size(), 101U);
+  EXPECT_EQ(readFileAtMost(path, 5000, FileKinds::RegularOnly).contents, std::string(5000, 'x'));
+  EXPECT_EQ(readFileAtMost(path, 4999, FileKinds::RegularOnly).contents.size(), 5000U);
 }
 
 TEST_F(PuzzleListFile, GivesTheReasonAFileCannotBeRead) {
-  EXPECT_EQ(readFileAtMost(at("missing.txt"), 10).error, "No such file or directory");
-  EXPECT_EQ(readFileAtMost(folder_.string(), 10).error, "Is a directory");
+  EXPECT_EQ(readFileAtMost(at("missing.txt"), 10, FileKinds::RegularOnly).error,
+            "No such file or directory");
+  EXPECT_EQ(readFileAtMost(folder_.string(), 10, FileKinds::RegularOnly).error, "Is a directory");
   // A named pipe nobody writes to is refused at once instead of waiting for a writer.
   ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(readFileAtMost(at("pipe"), 10).error, "not a regular file");
-  EXPECT_EQ(readFileAtMost("/dev/zero", 10).error, "not a regular file");
+  EXPECT_EQ(readFileAtMost(at("pipe"), 10, FileKinds::RegularOnly).error, "not a regular file");
+  EXPECT_EQ(readFileAtMost("/dev/zero", 10, FileKinds::RegularOnly).error, "not a regular file");
 }
 
 TEST_F(PuzzleListFile, ANameIsLookedUpInTheFoldersInOrderAndAnythingElseIsAPath) {
