@@ -16,18 +16,14 @@
 #include <vector>
 
 #include "platform/file_reading.h"
+#include "support/test_folder.h"
 
 namespace grelvin {
 namespace {
 
 class PuzzleListFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("grelvin-lists-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = makeTestFolder("grelvin-lists"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string write(const std::string& name, const std::string& contents) {
