@@ -22,7 +22,7 @@ build: deps ## build the game alone, in build/release (not the tests)
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target grelvin
 
-test: debug ## build the game and the tests in build/debug and run the tests
+test: web-deps debug ## build the game and the tests in build/debug and run them, the browser test included
 	ctest --preset debug -j $(JOBS)
 
 debug: deps ## build everything, tests included, in build/debug

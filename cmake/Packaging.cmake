@@ -72,6 +72,10 @@ file(RELATIVE_PATH GRELVIN_GAME_FROM_BINDIR "/${CMAKE_INSTALL_BINDIR}"
 file(MAKE_DIRECTORY "${GRELVIN_PACKAGE_DIR}/bin")
 file(CREATE_LINK "${GRELVIN_GAME_FROM_BINDIR}" "${GRELVIN_PACKAGE_DIR}/bin/grelvin" SYMBOLIC)
 install(TARGETS grelvin RUNTIME DESTINATION ${GRELVIN_INSTALL_GAMESDIR})
+# The window module, which the game looks for in ../lib/grelvin/ from its own folder.
+if(TARGET grelvin_sdl_module)
+  install(TARGETS grelvin_sdl_module LIBRARY DESTINATION lib/grelvin)
+endif()
 install(FILES "${GRELVIN_PACKAGE_DIR}/bin/grelvin" DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${GRELVIN_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/grelvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -16,6 +16,10 @@ if(NOT EMSCRIPTEN)
   if(NOT GRELVIN_BUILD_TESTS)
     return()
   endif()
+  # The browser test checks the web build, which no native sanitizer build changes.
+  if(CMAKE_CXX_FLAGS MATCHES "sanitize")
+    return()
+  endif()
   find_program(GRELVIN_CHROMIUM chromium)
   find_program(GRELVIN_EMCC emcc)
   find_program(GRELVIN_NODE node)
@@ -26,70 +30,21 @@ if(NOT EMSCRIPTEN)
     return()
   endif()
   # The site is built by its own preset, beside this build.
-  add_test(NAME web_site_build
+  add_test(NAME Web.SiteBuilds
     COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs CMAKE_BUILD_PARALLEL_LEVEL=8
             sh -c "cmake --preset web >/dev/null && cmake --build --preset web"
     WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-  set_tests_properties(web_site_build PROPERTIES FIXTURES_SETUP grelvin_web_site TIMEOUT 900)
-  add_test(NAME web_browser
+  set_tests_properties(Web.SiteBuilds PROPERTIES FIXTURES_SETUP grelvin_web_site TIMEOUT 900)
+  add_test(NAME Web.BrowserGamesMatchTheHeadlessProgram
     COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
             --site "${PROJECT_SOURCE_DIR}/build/web/site" --grelvin "$<TARGET_FILE:grelvin>"
             --chromium "${GRELVIN_CHROMIUM}")
-  set_tests_properties(web_browser PROPERTIES FIXTURES_REQUIRED grelvin_web_site TIMEOUT 600)
+  set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES
+    FIXTURES_REQUIRED grelvin_web_site TIMEOUT 600)
   return()
 endif()
 
 # ---- Under Emscripten from here on ----------------------------------------------------------
-
-# The game's waits end in one JavaScript function that suspends the wasm stack (Asyncify) until a
-# timer or a key wakes it. Exceptions are JavaScript-based: wasm exceptions together with Asyncify
-# crash this Emscripten's optimiser.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
-
-add_library(grelvin_platform STATIC
-  src/platform/codepage437.cpp
-  src/platform/display.cpp
-  src/platform/font8x8.cpp
-  src/platform/frame_composer.cpp
-  src/platform/key_buffer.cpp
-  src/platform/palette.cpp
-  src/platform/random.cpp
-  src/platform/services.cpp
-  src/platform/text_format.cpp
-  src/platform/utf8.cpp)
-target_include_directories(grelvin_platform PUBLIC src)
-target_link_libraries(grelvin_platform PUBLIC grelvin_warnings)
-
-add_library(grelvin_game STATIC
-  src/game/figure.cpp
-  src/game/game_flow.cpp
-  src/game/puzzle_state.cpp
-  src/game/round.cpp
-  src/puzzles/catalogue.cpp
-  src/puzzles/puzzle_list.cpp
-  src/puzzles/puzzle_list_file.cpp
-  src/puzzles/two_player_entry.cpp
-  src/screens/credits.cpp
-  src/screens/main_menu.cpp
-  src/screens/outcome_sequences.cpp
-  src/screens/play_again.cpp
-  src/screens/title_screen.cpp)
-target_link_libraries(grelvin_game PUBLIC grelvin_platform)
-
-# CMakeLists.txt lists the same sources for the native build; a source added there and not here
-# stops the configuration with a message rather than the link with a missing symbol.
-file(READ "${PROJECT_SOURCE_DIR}/CMakeLists.txt" native_lists)
-foreach(library grelvin_platform grelvin_game)
-  string(REGEX MATCH "add_library\\(${library} STATIC([^)]*)\\)" native_block "${native_lists}")
-  string(REGEX REPLACE "[ \t\r\n]+" ";" native_sources "${CMAKE_MATCH_1}")
-  list(REMOVE_ITEM native_sources "")
-  get_target_property(web_sources ${library} SOURCES)
-  if(NOT native_sources STREQUAL web_sources)
-    message(FATAL_ERROR "cmake/Web.cmake lists other sources for ${library} than CMakeLists.txt:\n"
-                        "  CMakeLists.txt: ${native_sources}\n  cmake/Web.cmake: ${web_sources}")
-  endif()
-endforeach()
 
 set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
@@ -154,9 +109,9 @@ find_program(GRELVIN_NODE NAMES node nodejs)
 if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
    EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
   enable_testing()
-  add_test(NAME web_browser
+  add_test(NAME Web.BrowserGamesMatchTheHeadlessProgram
     COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
-  set_tests_properties(web_browser PROPERTIES TIMEOUT 600)
+  set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES TIMEOUT 600)
 endif()

@@ -84,6 +84,16 @@ screenshot_type=$(file -b "$work_dir/menu.png")
 [[ "$screenshot_type" == "PNG image data, 320 x 200, 8-bit colormap"* ]] ||
   fail "the headless screenshot is not a 320x200 indexed PNG: $screenshot_type"
 
+echo "== the installed game opens its window (SDL's offscreen driver)"
+module=/usr/lib/grelvin/grelvin-sdl.so
+owned_by_grelvin "$module" || fail "$module is not the package's window module"
+window_status=0
+SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s TERM 2 grelvin --mute \
+  2>"$work_dir/window.txt" || window_status=$?
+# The game ends at SIGTERM with status 0; timeout reports 124 only if it had to kill it.
+[ "$window_status" -eq 0 ] || [ "$window_status" -eq 124 ] ||
+  fail "the installed game could not open its window: $(cat "$work_dir/window.txt")"
+
 echo "== manual page"
 man_page=$(man -w grelvin) || fail "man -w grelvin finds no manual page"
 echo "man -w grelvin: $man_page"

@@ -9,14 +9,6 @@
 
 namespace grelvin {
 
-// The bytes of a regular file, never more than limitBytes + 1 of them, so that a reader can tell
-// a file at the limit from a larger one. `error` is the reason when the file cannot be read.
-struct FileReading {
-  std::string contents;
-  std::string error;  // "" when read
-};
-FileReading readFileAtMost(const std::string& path, std::size_t limitBytes);
-
 // Whether the text names a shipped list (only a-z, 0-9 and '-', as in "general") rather than a
 // file. Anything else is a path.
 bool isPuzzleListName(std::string_view text);

@@ -17,6 +17,7 @@
 #include "puzzles/catalogue.h"
 #include "support/run_program.h"
 #include "support/scripted_run.h"
+#include "support/test_folder.h"
 #include "support/text_checks.h"
 
 namespace grelvin {
@@ -44,12 +45,7 @@ struct Screen {
 
 class HeadlessGame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("grelvin-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-  }
+  void SetUp() override { directory_ = makeTestFolder("grelvin-e2e"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   Screen play(const std::string& keys, std::optional<double> untilSeconds = std::nullopt) {

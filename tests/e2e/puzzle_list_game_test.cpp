@@ -13,6 +13,7 @@
 
 #include "platform/clock.h"
 #include "support/run_program.h"
+#include "support/test_folder.h"
 #include "support/text_checks.h"
 
 namespace grelvin {
@@ -34,12 +35,7 @@ struct GameRun {
 
 class PuzzleListGame : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("grelvin-lists-e2e-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-  }
+  void SetUp() override { directory_ = makeTestFolder("grelvin-lists-e2e"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string writeList(const std::string& contents) {

@@ -17,18 +17,14 @@
 #include "support/gif_decoding.h"
 #include "support/run_program.h"
 #include "support/scripted_run.h"
+#include "support/test_folder.h"
 
 namespace grelvin {
 namespace {
 
 class Recording : public ::testing::Test {
  protected:
-  void SetUp() override {
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("grelvin-recording-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(directory_);
-  }
+  void SetUp() override { directory_ = makeTestFolder("grelvin-recording"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
   std::string path(const std::string& name) const { return (directory_ / name).string(); }
@@ -177,15 +173,15 @@ TEST_F(Recording, AFailedWriteKeepsTheEarlierFile) {
   std::ofstream(recording, std::ios::binary) << "the earlier recording";
   ProgramLaunch launch;
   launch.arguments = {"sh",
-                    "-c",
-                    "ulimit -f 4 && trap '' XFSZ && exec \"$@\"",
-                    "sh",
-                    GRELVIN_BINARY,
-                    "--headless",
-                    "--until",
-                    "3",
-                    "--record",
-                    recording};
+                      "-c",
+                      "ulimit -f 4 && trap '' XFSZ && exec \"$@\"",
+                      "sh",
+                      GRELVIN_BINARY,
+                      "--headless",
+                      "--until",
+                      "3",
+                      "--record",
+                      recording};
   launch.timeoutSeconds = 60;
   const ProgramResult result = runProgram(launch);
   EXPECT_EQ(result.exitStatus, 1);

@@ -15,17 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_reading.h"
+#include "support/test_folder.h"
+
 namespace grelvin {
 namespace {
 
 class PuzzleListFile : public ::testing::Test {
  protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() /
-              ("grelvin-lists-" + std::to_string(::getpid()) + "-" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder_);
-  }
+  void SetUp() override { folder_ = makeTestFolder("grelvin-lists"); }
   void TearDown() override { std::filesystem::remove_all(folder_); }
 
   std::string write(const std::string& name, const std::string& contents) {
@@ -41,18 +39,19 @@ class PuzzleListFile : public ::testing::Test {
 
 TEST_F(PuzzleListFile, ReadsNoMoreThanOneBytePastTheLimit) {
   const std::string path = write("big.txt", std::string(5000, 'x'));
-  EXPECT_EQ(readFileAtMost(path, 100).contents.size(), 101U);
-  EXPECT_EQ(readFileAtMost(path, 5000).contents, std::string(5000, 'x'));
-  EXPECT_EQ(readFileAtMost(path, 4999).contents.size(), 5000U);
+  EXPECT_EQ(readFileAtMost(path, 100, FileKinds::RegularOnly).contents.size(), 101U);
+  EXPECT_EQ(readFileAtMost(path, 5000, FileKinds::RegularOnly).contents, std::string(5000, 'x'));
+  EXPECT_EQ(readFileAtMost(path, 4999, FileKinds::RegularOnly).contents.size(), 5000U);
 }
 
 TEST_F(PuzzleListFile, GivesTheReasonAFileCannotBeRead) {
-  EXPECT_EQ(readFileAtMost(at("missing.txt"), 10).error, "No such file or directory");
-  EXPECT_EQ(readFileAtMost(folder_.string(), 10).error, "Is a directory");
+  EXPECT_EQ(readFileAtMost(at("missing.txt"), 10, FileKinds::RegularOnly).error,
+            "No such file or directory");
+  EXPECT_EQ(readFileAtMost(folder_.string(), 10, FileKinds::RegularOnly).error, "Is a directory");
   // A named pipe nobody writes to is refused at once instead of waiting for a writer.
   ASSERT_EQ(::mkfifo(at("pipe").c_str(), 0600), 0);
-  EXPECT_EQ(readFileAtMost(at("pipe"), 10).error, "not a regular file");
-  EXPECT_EQ(readFileAtMost("/dev/zero", 10).error, "not a regular file");
+  EXPECT_EQ(readFileAtMost(at("pipe"), 10, FileKinds::RegularOnly).error, "not a regular file");
+  EXPECT_EQ(readFileAtMost("/dev/zero", 10, FileKinds::RegularOnly).error, "not a regular file");
 }
 
 TEST_F(PuzzleListFile, ANameIsLookedUpInTheFoldersInOrderAndAnythingElseIsAPath) {

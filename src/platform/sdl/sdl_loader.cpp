@@ -2,11 +2,13 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "platform/program_exit.h"
 #include "platform/sdl/sdl_module.h"
 
 namespace grelvin {
@@ -23,6 +25,50 @@ std::vector<std::filesystem::path> moduleCandidates() {
   return {folder / kGrelvinSdlModuleName,
           folder.parent_path() / "lib" / "grelvin" / kGrelvinSdlModuleName};
 }
+
+// The module's backend seen as a Backend: each call goes through the module's table, and a
+// status coming back ends the program here, on this side's own runtime.
+class LoadedSdlBackend : public Backend {
+ public:
+  LoadedSdlBackend(const SdlModuleCalls& calls, void* handle) : calls_(calls), handle_(handle) {}
+  ~LoadedSdlBackend() override { calls_.close(handle_); }
+  LoadedSdlBackend(const LoadedSdlBackend&) = delete;
+  LoadedSdlBackend& operator=(const LoadedSdlBackend&) = delete;
+
+  double nowSeconds() override { return calls_.nowSeconds(handle_); }
+  double startTimeOfDaySeconds() override { return calls_.startTimeOfDaySeconds(handle_); }
+  void present(const Frame& frame) override {
+    endIfOver(calls_.present(handle_, frame.pixels.data(), frame.palette.data(),
+                             frame.palette.size(), frame.changed, frame.paletteChanged));
+  }
+  void collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) override {
+    std::size_t length = 0;
+    const int status = calls_.collectKeys(handle_, keys_.data(), keys_.size(), &length);
+    for (std::size_t at = 0; at < length;) {
+      const auto size = static_cast<std::size_t>(static_cast<unsigned char>(keys_[at]));
+      pressed.emplace_back(keys_.data() + at + 1, size);
+      at += 1 + size;
+    }
+    endIfOver(status);
+  }
+  void waitUntil(double deadlineSeconds) override {
+    endIfOver(calls_.waitUntil(handle_, deadlineSeconds));
+  }
+  void startTone(double frequencyHertz, double durationSeconds) override {
+    endIfOver(calls_.startTone(handle_, frequencyHertz, durationSeconds));
+  }
+
+ private:
+  static void endIfOver(int status) {
+    if (status != kSdlStillRunning) {
+      throw ProgramExit{status};
+    }
+  }
+
+  const SdlModuleCalls& calls_;
+  void* handle_;
+  std::array<char, 16 * 1024> keys_{};
+};
 
 }  // namespace
 
@@ -46,15 +92,15 @@ std::unique_ptr<Backend> openSdlBackend(const SdlOptions& options) {
         "the window module " + std::string(kGrelvinSdlModuleName) +
         (reasons.empty() ? " is not installed" : " cannot be loaded: " + reasons));
   }
-  using OpenFunction = Backend* (*)(const SdlOptions*, SdlOpenFailure*);
-  auto* open = reinterpret_cast<OpenFunction>(::dlsym(module, kGrelvinSdlOpenFunctionName));
-  if (open == nullptr) {
-    throw std::runtime_error("the window module has no " +
-                             std::string(kGrelvinSdlOpenFunctionName));
+  using CallsFunction = const SdlModuleCalls* (*)();
+  auto* callsOf = reinterpret_cast<CallsFunction>(::dlsym(module, kGrelvinSdlModuleCallsName));
+  if (callsOf == nullptr) {
+    throw std::runtime_error("the window module has no " + std::string(kGrelvinSdlModuleCallsName));
   }
+  const SdlModuleCalls& calls = *callsOf();
   SdlOpenFailure failure;
-  std::unique_ptr<Backend> backend(open(&options, &failure));
-  if (!backend) {
+  void* handle = calls.open(&options, &failure);
+  if (handle == nullptr) {
     if (failure.noDisplay) {
       throw NoDisplay(failure.message);
     }
@@ -62,7 +108,7 @@ std::unique_ptr<Backend> openSdlBackend(const SdlOptions& options) {
   }
   // The module is never closed: the backend's code lives in it, and SDL's own exit handlers may
   // run after main returns.
-  return backend;
+  return std::make_unique<LoadedSdlBackend>(calls, handle);
 }
 
 }  // namespace grelvin
