@@ -13,7 +13,8 @@ class VerboseLog {
   template <typename... Parts>
   void note(const Parts&... parts) const {
     if (enabled_) {
-      (std::cerr << "grelvin: " << ... << parts) << '\n';
+      std::ostream& out = std::cerr << "grelvin: ";
+      (out << ... << parts) << '\n';
     }
   }
 
