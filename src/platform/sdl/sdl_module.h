@@ -10,7 +10,7 @@
 // is asked for, so that a headless run never loads SDL or the sound and window libraries it
 // brings. Only plain data crosses between the program and the module, through the C functions
 // of one table: no C++ object, allocation or exception. Each side may so carry its own C++
-// runtime; the program links its own in, which keeps a headless run small and quick to start.
+// runtime; both link their own in, which keeps a headless run small and quick to start.
 
 namespace grelvin {
 
