@@ -244,6 +244,17 @@ async function matchOnePlayerPick(page, script) {
   assert.fail(`no clock setting gives the page's one-player round after '${script}'`);
 }
 
+// Opens the page, chooses the one-player game and leaves the title screen (its key is not
+// compared: the pick depends on that moment); returns the keys so far, the matching clock
+// setting and the answer.
+async function startOnePlayerRound(page) {
+  await page.goto(site.url);
+  let script = await playKeys(page, '', '{Space}');
+  await page.keyboard.press('x');
+  script += 'x';
+  return {script, ...(await matchOnePlayerPick(page, script))};
+}
+
 // Guesses that win: each letter of the answer once, with Enter.
 function winningGuesses(answer) {
   return [...new Set(answer)].map((letter) => `${letter}{Enter}`).join('');
@@ -328,11 +339,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
 
   test('a one-player loss, play again no, and starting again', async () => {
     const page = await openPage();
-    await page.goto(site.url);
-    let script = await playKeys(page, '', '{Space}');
-    await page.keyboard.press('x');
-    script += 'x';
-    const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+    let {script, clockSeconds, answer} = await startOnePlayerRound(page);
     script = await guessUntilPrompt(page, script, losingGuesses(answer), {clockSeconds});
     script = await playKeys(page, script, 'n', {clockSeconds});
     await page.keyboard.press('Enter');
@@ -368,11 +375,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
 
   test('a one-player win, going on after the tab was frozen, then play again no', async () => {
     const page = await openPage();
-    await page.goto(site.url);
-    let script = await playKeys(page, '', '{Space}');
-    await page.keyboard.press('x');
-    script += 'x';
-    const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+    let {script, clockSeconds, answer} = await startOnePlayerRound(page);
     const guesses = winningGuesses(answer);
     const lastGuess = guesses.slice(0, -'{Enter}'.length);
     script = await guessUntilPrompt(page, script, lastGuess, {clockSeconds});
