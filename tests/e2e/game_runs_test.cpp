@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -65,13 +64,9 @@ class HeadlessGame : public ::testing::Test {
 
     Screen screen;
     screen.exitStatus = result.exitStatus;
-    std::ifstream lines(dump);
-    screen.rows.emplace_back();
-    for (std::string line; std::getline(lines, line);) {
-      screen.rows.push_back(trimmed(line));
-    }
-    EXPECT_EQ(screen.rows.size(), 26U) << "the dump holds 25 rows";
-    screen.rows.resize(26);
+    std::size_t rowsRead = 0;
+    screen.rows = readTextDumpRows(dump, &rowsRead);
+    EXPECT_EQ(rowsRead, 25U) << "the dump holds 25 rows";
     screen.picture = readIndexedPng(picture);
     return screen;
   }

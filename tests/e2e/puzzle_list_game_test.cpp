@@ -60,12 +60,7 @@ class PuzzleListGame : public ::testing::Test {
     GameRun run;
     run.result = runProgram(program);
     EXPECT_FALSE(run.result.timedOut);
-    std::ifstream lines(dump);
-    run.rows.emplace_back();
-    for (std::string line; std::getline(lines, line);) {
-      run.rows.push_back(trimmed(line));
-    }
-    run.rows.resize(26);
+    run.rows = readTextDumpRows(dump);
     return run;
   }
 

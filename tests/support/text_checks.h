@@ -1,7 +1,9 @@
 #pragma once
 
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grelvin {
 
@@ -9,6 +11,22 @@ namespace grelvin {
 inline std::string trimmed(std::string row) {
   row.erase(row.find_last_not_of(' ') + 1);
   return row;
+}
+
+// The rows of a headless text dump, trailing blanks dropped, as rows 1 to 25 at [1] to [25]
+// ([0] is empty); `rowsRead` says how many the file held.
+inline std::vector<std::string> readTextDumpRows(const std::string& path,
+                                                 std::size_t* rowsRead = nullptr) {
+  std::vector<std::string> rows(1);
+  std::ifstream lines(path);
+  for (std::string line; std::getline(lines, line);) {
+    rows.push_back(trimmed(line));
+  }
+  if (rowsRead != nullptr) {
+    *rowsRead = rows.size() - 1;
+  }
+  rows.resize(26);
+  return rows;
 }
 
 // Keys that guess each distinct letter of a word once, in order, which wins its round.
