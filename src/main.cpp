@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -14,6 +15,7 @@
 #include "platform/headless/key_script_file.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/key_session.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
@@ -38,6 +40,42 @@ int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuz
   }
 }
 
+// The name a saved session gives the puzzle list: a file by its whole path, so that the session
+// replays from any folder; a shipped list by its name.
+std::string puzzlesForTheSession(const std::string& nameOrPath) {
+  std::error_code error;
+  if (nameOrPath.empty() || !std::filesystem::is_regular_file(nameOrPath, error)) {
+    return nameOrPath;
+  }
+  const std::filesystem::path whole = std::filesystem::absolute(nameOrPath, error);
+  return error ? nameOrPath : whole.lexically_normal().string();
+}
+
+// Runs the game, its keys saved as a key script when --save-keys asks for it. The status of the
+// game, or kOutputFailedStatus when the keys could not be saved (the reason said).
+int runSavingKeys(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles,
+                  const std::string& puzzlesNameOrPath, const std::string& saveKeysPath) {
+  if (saveKeysPath.empty()) {
+    return runGame(services, onePlayerPuzzles);
+  }
+  grelvin::KeySession session;
+  services.recordKeysInto(&session);
+  session.usePuzzles(puzzlesForTheSession(puzzlesNameOrPath));
+  const int status = runGame(services, onePlayerPuzzles);
+  services.recordKeysInto(nullptr);
+  session.ended(services.gameSeconds());
+  std::string error;
+  const std::string script = session.script(error);
+  if (error.empty()) {
+    error = grelvin::writeFileAtomically(saveKeysPath, script);
+  }
+  if (!error.empty()) {
+    std::cerr << "grelvin: cannot save the keys: " << error << '\n';
+    return kOutputFailedStatus;
+  }
+  return status;
+}
+
 // Two of the files a run reads and writes that are one file: the script would be overwritten,
 // or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
@@ -45,10 +83,11 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 4> files{{{"--keys-file", options.keysFile},
+  const std::array<NamedFile, 5> files{{{"--keys-file", options.keysFile},
                                         {"--screenshot", options.screenshotPath},
                                         {"--text-dump", options.textDumpPath},
-                                        {"--record", options.recordPath}}};
+                                        {"--record", options.recordPath},
+                                        {"--save-keys", options.saveKeysPath}}};
   for (std::size_t first = 0; first < files.size(); ++first) {
     for (std::size_t second = first + 1; second < files.size(); ++second) {
       if (!files[first].path.empty() && !files[second].path.empty() &&
@@ -94,17 +133,31 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!keys) {
     return grelvin::kBadUsageStatus;
   }
+  // What the command line does not say, the script may (a saved session says it all).
+  const grelvin::KeyScriptSettings settings = keys->settings;
+  std::string puzzlesNameOrPath = options.puzzlesNameOrPath;
+  grelvin::PuzzleList onePlayerPuzzles = options.onePlayerPuzzles;
+  if (puzzlesNameOrPath.empty() && settings.puzzles) {
+    std::optional<grelvin::PuzzleList> loaded = grelvin::loadOnePlayerPuzzles(*settings.puzzles);
+    if (!loaded) {
+      return grelvin::kBadUsageStatus;
+    }
+    puzzlesNameOrPath = *settings.puzzles;
+    onePlayerPuzzles = std::move(*loaded);
+  }
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
-  headless.untilSeconds = options.untilSeconds;
-  headless.clockSeconds = options.clockSeconds;
+  headless.untilSeconds = options.untilSeconds ? options.untilSeconds : settings.untilSeconds;
+  headless.clockSeconds = options.clockSeconds.value_or(
+      settings.clockSeconds.value_or(grelvin::HeadlessOptions{}.clockSeconds));
 
   grelvin::HeadlessBackend backend(std::move(headless));
   if (!options.recordPath.empty()) {
     backend.startRecording(options.recordScale);
   }
   grelvin::Services services(backend);
-  const int status = runGame(services, options.onePlayerPuzzles);
+  const int status =
+      runSavingKeys(services, onePlayerPuzzles, puzzlesNameOrPath, options.saveKeysPath);
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -145,7 +198,8 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services, options.onePlayerPuzzles);
+  return runSavingKeys(services, options.onePlayerPuzzles, options.puzzlesNameOrPath,
+                       options.saveKeysPath);
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

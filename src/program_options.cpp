@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/shown_text.h"
@@ -45,12 +46,13 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     options.onePlayerPuzzles = builtinPuzzles();
     return true;
   }
-  LoadedPuzzleList loaded = loadPuzzleList(*nameOrPath, shippedPuzzleFolders());
-  for (const std::string& message : loaded.messages) {
-    std::cerr << "grelvin: " << message << '\n';
+  std::optional<PuzzleList> loaded = loadOnePlayerPuzzles(*nameOrPath);
+  if (!loaded) {
+    return false;
   }
-  options.onePlayerPuzzles = std::move(loaded.puzzles);
-  return loaded.messages.empty();
+  options.onePlayerPuzzles = std::move(*loaded);
+  options.puzzlesNameOrPath = *nameOrPath;
+  return true;
 }
 
 constexpr int kSmallestScale = 1;
@@ -233,7 +235,7 @@ CommandLine readCommandLine(int argc, char** argv) {
       scripted
           ->add_option("--clock", options.clockSeconds,
                        "Seconds since midnight at the start, 0 to " + shortest(kLastClockSeconds) +
-                           " (default " + shortest(options.clockSeconds) + ")")
+                           " (default " + shortest(HeadlessOptions{}.clockSeconds) + ")")
           ->transform(secondsFrom(0, kLastClockSeconds)),
       "SECONDS");
   headlessOnly(scripted
@@ -264,6 +266,11 @@ CommandLine readCommandLine(int argc, char** argv) {
           ""))
       ->needs(record)
       ->type_name("N");
+  app.add_option("--save-keys", options.saveKeysPath,
+                 "Save the session's keys when it ends, as a key script that --headless "
+                 "--keys-file replays")
+      ->transform(kFileName)
+      ->type_name("FILE");
   for (CLI::Option* option : {fullscreen, scale, square}) {
     option->excludes(headless);
   }
@@ -286,6 +293,17 @@ CommandLine readCommandLine(int argc, char** argv) {
     commandLine.exitNow = kBadUsageStatus;
   }
   return commandLine;
+}
+
+std::optional<PuzzleList> loadOnePlayerPuzzles(const std::string& nameOrPath) {
+  LoadedPuzzleList loaded = loadPuzzleList(nameOrPath, shippedPuzzleFolders());
+  for (const std::string& message : loaded.messages) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+  if (!loaded.messages.empty()) {
+    return std::nullopt;
+  }
+  return std::move(loaded.puzzles);
 }
 
 }  // namespace grelvin

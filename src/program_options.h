@@ -16,11 +16,16 @@ struct ProgramOptions {
   std::string keys;
   std::string keysFile;
   std::optional<double> untilSeconds;
-  double clockSeconds = 43200.0;
+  // The time of day at the start; without --clock, the key script's or noon.
+  std::optional<double> clockSeconds;
   std::string screenshotPath;
   std::string textDumpPath;
   // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
   PuzzleList onePlayerPuzzles;
+  // --puzzles as given; empty for the built-in ten.
+  std::string puzzlesNameOrPath;
+  // Where the session's keys go when it ends, as a key script (--save-keys).
+  std::string saveKeysPath;
   std::string recordPath;
   GifScale recordScale;
 };
@@ -36,5 +41,9 @@ struct CommandLine {
 inline constexpr int kBadUsageStatus = 2;
 
 CommandLine readCommandLine(int argc, char** argv);
+
+// The one-player puzzles of a --puzzles file or name (a key script may name one); nullopt, the
+// faults written on standard error, when the list cannot be used.
+std::optional<PuzzleList> loadOnePlayerPuzzles(const std::string& nameOrPath);
 
 }  // namespace grelvin

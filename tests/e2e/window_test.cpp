@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -15,6 +17,9 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/scripted_run.h"
+#include "support/test_folder.h"
+#include "support/text_checks.h"
 #include "support/x_server.h"
 
 namespace grelvin {
@@ -229,6 +234,67 @@ TEST(Window, VerboseSaysHowThePictureIsDrawn) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_NE(result.standardError.find("window's surface"), std::string::npos)
       << result.standardError;
+}
+
+// A game played in the window with --save-keys, the keys typed with pauses between them, replays
+// headless to the picture the window showed at its end, pixel for pixel.
+TEST(Window, SavedKeysReplayHeadlessToTheWindowsLastPicture) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const std::filesystem::path folder = makeTestFolder("grelvin-window-session");
+  struct RemoveFolder {
+    std::filesystem::path folder;
+    ~RemoveFolder() { std::filesystem::remove_all(folder); }
+  } removeFolder{folder};
+  const std::string session = (folder / "session.keys").string();
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  XClient client(server.name());
+  ASSERT_TRUE(client.connected());
+  const Environment environment = onDisplay(server);
+  RunningProgram game({{GRELVIN_BINARY, "--scale", "1", "--square-pixels", "--save-keys", session},
+                       environment,
+                       60});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  // The one-player game, its title screen, a guess and a line of two letters.
+  for (const char* key : {"Down", "Up", "space", "x", "e", "Return", "a", "b", "BackSpace"}) {
+    sendKey(environment, *window, key);
+    game.runFor(0.3);
+  }
+  game.runFor(kSettleSeconds);
+  const std::optional<XClient::Image> shown = client.image(*window);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->width, 320);
+  ASSERT_EQ(shown->height, 200);
+  game.sendSignal(SIGTERM);
+  const ProgramResult ended = game.finish();
+  ASSERT_EQ(ended.exitStatus, 0) << ended.standardError;
+
+  const std::string screenshot = (folder / "replay.png").string();
+  const std::string text = (folder / "replay.txt").string();
+  const ProgramResult replay = runProgram({{GRELVIN_BINARY, "--headless", "--keys-file", session,
+                                            "--screenshot", screenshot, "--text-dump", text},
+                                           {},
+                                           60});
+  ASSERT_EQ(replay.exitStatus, 0) << replay.standardError;
+  // The round after the guess, with "a" on the entry line.
+  const std::vector<std::string> rows = readTextDumpRows(text);
+  EXPECT_TRUE(rows.at(13).starts_with("There are ")) << rows.at(13);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Letter:  a"), rows.end());
+  const IndexedPng replayed = readIndexedPng(screenshot);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Rgb colour = replayed.palette.at(replayed.pixel(x, y));
+      const std::uint32_t expected =
+          (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+      differing += shown->pixels[static_cast<std::size_t>(y * 320 + x)] != expected ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace
