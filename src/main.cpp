@@ -21,6 +21,7 @@
 #include "platform/shown_text.h"
 #include "program_options.h"
 #include "standard_descriptors.h"
+#include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_loader.h"
@@ -31,13 +32,55 @@ namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 
-int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
+// What a game runs with besides its backend.
+struct GameSetup {
+  const grelvin::PuzzleList& onePlayerPuzzles;
+  // --puzzles as given, or the key script's; empty for the built-in puzzles.
+  std::string puzzlesNameOrPath;
+  std::string saveKeysPath;
+  // Where the rounds are counted; nullopt: nowhere.
+  std::optional<std::string> statisticsPath;
+};
+
+int runGame(grelvin::Services& services, const GameSetup& setup) {
   grelvin::PuzzleState state;
+  std::optional<grelvin::StatisticsFile> statistics;
+  grelvin::RoundEnded countRound;
+  if (setup.statisticsPath) {
+    statistics.emplace(*setup.statisticsPath);
+    const std::string onePlayerSource =
+        setup.puzzlesNameOrPath.empty()
+            ? grelvin::sourceName(grelvin::PuzzleSource::BuiltIn)
+            : grelvin::sourceName(grelvin::PuzzleSource::List, setup.puzzlesNameOrPath);
+    countRound = [&statistics, onePlayerSource](bool twoPlayer, grelvin::RoundOutcome outcome,
+                                                const grelvin::PuzzleState& ended) {
+      const std::string message = statistics->addRound(
+          twoPlayer ? grelvin::sourceName(grelvin::PuzzleSource::TwoPlayer) : onePlayerSource,
+          outcome == grelvin::RoundOutcome::Won, static_cast<int>(ended.wrongGuesses));
+      if (!message.empty()) {
+        std::cerr << "grelvin: " << message << '\n';
+      }
+    };
+  }
   try {
-    grelvin::runGameFlow(services, state, onePlayerPuzzles);
+    grelvin::runGameFlow(services, state, setup.onePlayerPuzzles, countRound);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
+}
+
+// --stats: the statistics as a table on standard output.
+int printStatistics(const grelvin::ProgramOptions& options) {
+  const grelvin::StatisticsFile file(
+      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile);
+  std::string problem;
+  const std::optional<grelvin::Statistics> statistics = file.read(problem);
+  if (!statistics) {
+    std::cerr << "grelvin: " << problem << '\n';
+    return kOutputFailedStatus;
+  }
+  std::cout << grelvin::statisticsTable(*statistics);
+  return 0;
 }
 
 // The name a saved session gives the puzzle list: a file by its whole path, so that the session
@@ -53,15 +96,15 @@ std::string puzzlesForTheSession(const std::string& nameOrPath) {
 
 // Runs the game, its keys saved as a key script when --save-keys asks for it. The status of the
 // game, or kOutputFailedStatus when the keys could not be saved (the reason said).
-int runSavingKeys(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles,
-                  const std::string& puzzlesNameOrPath, const std::string& saveKeysPath) {
-  if (saveKeysPath.empty()) {
-    return runGame(services, onePlayerPuzzles);
+int runSavingKeys(grelvin::Services& services, const GameSetup& setup) {
+  if (setup.saveKeysPath.empty()) {
+    return runGame(services, setup);
   }
+  const std::string& saveKeysPath = setup.saveKeysPath;
   grelvin::KeySession session;
   services.recordKeysInto(&session);
-  session.usePuzzles(puzzlesForTheSession(puzzlesNameOrPath));
-  const int status = runGame(services, onePlayerPuzzles);
+  session.usePuzzles(puzzlesForTheSession(setup.puzzlesNameOrPath));
+  const int status = runGame(services, setup);
   services.recordKeysInto(nullptr);
   session.ended(services.gameSeconds());
   std::string error;
@@ -156,8 +199,12 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     backend.startRecording(options.recordScale);
   }
   grelvin::Services services(backend);
+  // A scripted run counts its rounds only where --stats-file says, never in the player's file.
   const int status =
-      runSavingKeys(services, onePlayerPuzzles, puzzlesNameOrPath, options.saveKeysPath);
+      runSavingKeys(services, {onePlayerPuzzles, puzzlesNameOrPath, options.saveKeysPath,
+                               options.statisticsFile.empty()
+                                   ? std::nullopt
+                                   : std::optional<std::string>(options.statisticsFile)});
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -198,8 +245,10 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runSavingKeys(services, options.onePlayerPuzzles, options.puzzlesNameOrPath,
-                       options.saveKeysPath);
+  return runSavingKeys(
+      services,
+      {options.onePlayerPuzzles, options.puzzlesNameOrPath, options.saveKeysPath,
+       options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile});
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";
@@ -214,6 +263,9 @@ int main(int argc, char** argv) {
   const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
   if (commandLine.exitNow) {
     return *commandLine.exitNow;
+  }
+  if (commandLine.options.showStatistics) {
+    return printStatistics(commandLine.options);
   }
   return commandLine.options.headless ? runHeadless(commandLine.options)
                                       : runWindowed(commandLine.options);

@@ -271,9 +271,16 @@ CommandLine readCommandLine(int argc, char** argv) {
                  "--keys-file replays")
       ->transform(kFileName)
       ->type_name("FILE");
+  auto* stats = app.add_flag("--stats", options.showStatistics,
+                             "Print the statistics of the games played, and end");
+  app.add_option("--stats-file", options.statisticsFile,
+                 "Keep the statistics in FILE (a headless run keeps them only there)")
+      ->transform(kFileName)
+      ->type_name("FILE");
   for (CLI::Option* option : {fullscreen, scale, square}) {
     option->excludes(headless);
   }
+  stats->excludes(headless);
 
   try {
     app.parse(argc, argv);

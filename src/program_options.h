@@ -26,6 +26,10 @@ struct ProgramOptions {
   std::string puzzlesNameOrPath;
   // Where the session's keys go when it ends, as a key script (--save-keys).
   std::string saveKeysPath;
+  // --stats: print the statistics and end.
+  bool showStatistics = false;
+  // --stats-file: the statistics file instead of the player's; a headless run counts only here.
+  std::string statisticsFile;
   std::string recordPath;
   GifScale recordScale;
 };

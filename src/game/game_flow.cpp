@@ -28,7 +28,8 @@ void preparePuzzle(Services& services, PuzzleState& state, MenuItem game,
 
 }  // namespace
 
-void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles) {
+void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles,
+                 const RoundEnded& roundEnded) {
   MenuMemory menuMemory;
   resetGameState(state);
   while (true) {
@@ -38,7 +39,11 @@ void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePl
       continue;  // back to the menu without a reset
     }
     preparePuzzle(services, state, choice, onePlayerPuzzles);
-    if (playRound(services, state) == RoundOutcome::Won) {
+    const RoundOutcome outcome = playRound(services, state);
+    if (roundEnded) {
+      roundEnded(choice == MenuItem::TwoPlayerGame, outcome, state);
+    }
+    if (outcome == RoundOutcome::Won) {
       playWinSequence(services, state);
     } else {
       playLoseSequence(services);

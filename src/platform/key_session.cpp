@@ -15,22 +15,27 @@ namespace {
 // A key as a key script writes it: the character as itself where that reads back as the same
 // key, else its name, else its code.
 std::string scriptFormOf(std::string_view key) {
+  std::string form;
+  const auto braced = [&form](std::string_view name, std::string_view value) {
+    form.append("{").append(name).append(value.empty() ? "" : " ").append(value).append("}");
+    return form;
+  };
   if (const std::string_view name = nameOfKey(key); !name.empty()) {
-    return "{" + std::string(name) + "}";
+    return braced(name, "");
   }
   if (keys::isExtended(key)) {
-    return "{scan " + std::to_string(static_cast<unsigned char>(key[1])) + "}";
+    return braced("scan", std::to_string(static_cast<unsigned char>(key[1])));
+  }
+  if (key == "{") {
+    return form.append("{{");
   }
   const auto code = static_cast<unsigned char>(key[0]);
-  if (key == "{") {
-    return "{{";
-  }
   const std::string utf8 = utf8FromCp437(key);
   // Control codes and the characters of line breaks do not read back as themselves.
   if (code >= 32 && code != 127 && cp437FromUtf8(utf8) == std::string(key)) {
-    return utf8;
+    return form.append(utf8);
   }
-  return "{code " + std::to_string(code) + "}";
+  return braced("code", std::to_string(code));
 }
 
 }  // namespace
@@ -53,8 +58,11 @@ void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_
   }
   const bool whenAskedFor =
       keyCount_ > 0 && atSeconds == lastKeySeconds_ && delivery != lastDelivery_ && askedFor;
-  const std::string written =
-      (whenAskedFor ? "" : "{at " + exactSeconds(atSeconds) + "}") + scriptFormOf(key);
+  std::string written;
+  if (!whenAskedFor) {
+    written.append("{at ").append(exactSeconds(atSeconds)).append("}");
+  }
+  written.append(scriptFormOf(key));
   // Room for the lines around the keys.
   constexpr std::size_t kRoomForSettings = 8192;
   if (keys_.size() + written.size() + 1 + kRoomForSettings > kMostScriptBytes) {
