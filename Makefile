@@ -49,9 +49,10 @@ bench: deps ## the Google Benchmark suite, in build/bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target bench
 
-measure-headless: build ## time whole headless games as processes (CPU, peak memory); fails when a figure misses
+measure-headless: build ## time whole headless games as processes (CPU, peak memory), with SDL and without
 	@scripts/install-deps.sh python3 time
-	bench/measure_headless.py build/release/grelvin
+	cmake --build --preset release -j $(JOBS) --target grelvin_without_sdl
+	bench/measure_headless.py build/release/grelvin build/release/grelvin_without_sdl
 
 measure-sdl: deps ## measure the SDL build on an Xvfb of its own; fails when a figure misses
 	bench/measure_sdl.sh

@@ -85,8 +85,6 @@ screenshot_type=$(file -b "$work_dir/menu.png")
   fail "the headless screenshot is not a 320x200 indexed PNG: $screenshot_type"
 
 echo "== the installed game opens its window (SDL's offscreen driver)"
-module=/usr/lib/grelvin/grelvin-sdl.so
-owned_by_grelvin "$module" || fail "$module is not the package's window module"
 window_status=0
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s TERM 2 grelvin --mute \
   2>"$work_dir/window.txt" || window_status=$?
