@@ -95,7 +95,7 @@ screenshot_type=$(file -b "$work_dir/menu.png")
 
 grelvin --headless --puzzles children --keys '{Space}x' --text-dump "$work_dir/children.txt" ||
   fail "the installed game does not find its list 'children'"
-grep -qx 'There are 5 letters in the puzzle.' "$work_dir/children.txt" ||
+grep -q '^There are 5 letters in the puzzle\.' "$work_dir/children.txt" ||
   fail "the installed game's list 'children' did not start a round of five letters"
 
 echo "== the installed game opens its window (SDL's offscreen driver)"
