@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/picture_changes.h"
 #include "platform/screen_mode.h"
-#include "platform/sdl/changed_parts.h"
 
 namespace grelvin {
 namespace {
@@ -23,7 +23,7 @@ using Frame = std::vector<std::uint32_t>;
 struct Canvas {
   explicit Canvas(PixelSize canvasSize)
       : size(canvasSize), pixels(static_cast<std::size_t>(size.width) * size.height, 0) {}
-  void draw(SharpScaler& scaler, const Frame& frame, PixelRect region,
+  void draw(SharpScaler& scaler, const Frame& frame, PixelArea region,
             PixelPacking packing = kArgb) {
     auto* origin =
         reinterpret_cast<std::uint8_t*>(pixels.data() + region.y * size.width + region.x);
@@ -101,13 +101,13 @@ TEST(SharpScaler, OneColourStaysExactlyThatColourInEveryPacking) {
 
 TEST(SharpScaler, DependentRegionHoldsExactlyThePixelsThatReadTheChangedOnes) {
   // 4:3 at scale 4 behind bars, and a window that shrinks the frame.
-  const PixelRect pictures[] = {{80, 10, 1280, 960}, {0, 0, 301, 190}};
-  const PixelRect changes[] = {{0, 0, 1, 1},     {46, 84, 83, 15}, {319, 199, 1, 1},
+  const PixelArea pictures[] = {{80, 10, 1280, 960}, {0, 0, 301, 190}};
+  const PixelArea changes[] = {{0, 0, 1, 1},     {46, 84, 83, 15}, {319, 199, 1, 1},
                                {0, 0, 320, 200}, {100, 37, 2, 1},  {5, 100, 1, 100}};
-  for (const PixelRect& picture : pictures) {
+  for (const PixelArea& picture : pictures) {
     const SharpScaler scaler(kFrame, picture, sharpUpscaleFactors(picture, {8192, 8192}));
-    for (const PixelRect& change : changes) {
-      const PixelRect region = scaler.dependentRegion(change);
+    for (const PixelArea& change : changes) {
+      const PixelArea region = scaler.dependentRegion(change);
       const auto reads = [](const AxisTap& tap, int begin, int end) {
         return (tap.first >= begin && tap.first < end) ||
                (tap.secondWeight > 0 && tap.second >= begin && tap.second < end);
@@ -190,13 +190,13 @@ TEST(ChangedParts, BoxOutlineRedrawsItsFourSidesToTheSamePicture) {
                        {46, 84, 83, 1}, {46, 85, 1, 13}, {128, 85, 1, 13}, {46, 98, 83, 1}}));
 
   const PixelSize drawable{3840, 2160};
-  const PixelRect picture = letterbox(drawable, /*squarePixels=*/false);
+  const PixelArea picture = letterbox(drawable, /*squarePixels=*/false);
   SharpScaler scaler(kFrame, picture, sharpUpscaleFactors(picture, {8192, 8192}));
   Canvas updated(drawable);
   updated.draw(scaler, coloured(before), picture);
   long redrawn = 0;
   for (const PixelArea& part : parts) {
-    const PixelRect region = scaler.dependentRegion({part.x, part.y, part.width, part.height});
+    const PixelArea region = scaler.dependentRegion(part);
     updated.draw(scaler, coloured(after), region);
     redrawn += static_cast<long>(region.width) * region.height;
   }

@@ -411,29 +411,29 @@ describe('the game in Chromium', {concurrency: true}, () => {
       await waitForReading(page);
       await page.keyboard.insertText(text);
     };
-    await tapKey('down');
+    await tapKey('ArrowDown');
     await expectAsHeadless(page, '{Down}');
-    await tapKey('space');
+    await tapKey(' ');
     await expectAsHeadless(page, '{Down}{Space}');
-    await tapKey('space');
+    await tapKey(' ');
     await page.tap('#screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
     let script = '{Down}{Space}{Space}';
     const steps = [
-      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
-      ['type', 'v', 'v'], ['tap', 'enter', '{Enter}'],
-      ['type', 'i', 'i'], ['tap', 'enter', '{Enter}'],
-      ['type', 'x', 'x'], ['tap', 'backspace', '{Backspace}'],
-      ['type', 'n', 'n'], ['tap', 'enter', '{Enter}'],
-      ['type', 'y', 'y'], ['tap', 'enter', '{Enter}'],
-      ['type', 'l', 'l'], ['tap', 'enter', '{Enter}'],
-      ['type', 'yes', 'yes'], ['tap', 'enter', '{Enter}'],
-      ['type', 'Music', 'Music'], ['tap', 'enter', '{Enter}'],
-      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
-      ['tap', 'space', '{Space}'],
+      ['type', '5', '5'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'v', 'v'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'i', 'i'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'x', 'x'], ['tap', 'Backspace', '{Backspace}'],
+      ['type', 'n', 'n'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'y', 'y'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'l', 'l'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'yes', 'yes'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'Music', 'Music'], ['tap', 'Enter', '{Enter}'],
+      ['type', '5', '5'], ['tap', 'Enter', '{Enter}'],
+      ['tap', ' ', '{Space}'],
     ];
     for (const letter of 'qwzjk') {
-      steps.push(['type', letter, letter], ['tap', 'enter', '{Enter}']);
+      steps.push(['type', letter, letter], ['tap', 'Enter', '{Enter}']);
     }
     steps.push(['type', 'n', 'n']);
     for (const [how, what, keys] of steps) {
@@ -441,7 +441,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
       script += keys;
       await expectAsHeadless(page, script);
     }
-    await tapKey('enter');
+    await tapKey('Enter');
     await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
     // Held the other way, the phone still shows the whole 4:3 picture.
     await page.setViewportSize({width: 844, height: 390});

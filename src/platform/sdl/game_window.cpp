@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/picture_changes.h"
 #include "platform/program_exit.h"
-#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/renderer_presenter.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/startup_probe.h"

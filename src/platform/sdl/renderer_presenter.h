@@ -33,7 +33,7 @@ class RendererPresenter : public Presenter {
 
  private:
   // Draws the picture into the back buffer and returns where it went.
-  PixelRect draw(PixelSize drawable);
+  PixelArea draw(PixelSize drawable);
 
   SDL_Renderer* renderer_;
   bool squarePixels_;
