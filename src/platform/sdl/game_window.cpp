@@ -225,8 +225,4 @@ void GameWindow::handleEvent(const SDL_Event& event) {
   }
 }
 
-std::vector<Rgb> GameWindow::readBack() {
-  return presenter_->readBack(picture_, drawableSize());
-}
-
 }  // namespace grelvin

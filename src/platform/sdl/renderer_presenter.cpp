@@ -122,22 +122,4 @@ void RendererPresenter::redraw(const PictureArgb& picture, PixelSize drawable) {
   SDL_RenderPresent(renderer_);
 }
 
-std::vector<Rgb> RendererPresenter::readBack(const PictureArgb& picture, PixelSize drawable) {
-  SDL_UpdateTexture(frameTexture_, nullptr, picture.data(), kScreenWidth * 4);
-  const PixelArea shown = draw(drawable);
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(shown.width) * shown.height);
-  const SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
-  std::vector<Rgb> colours;
-  if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                           shown.width * 4) == 0) {
-    colours.reserve(argb.size());
-    std::transform(argb.begin(), argb.end(), std::back_inserter(colours), [](std::uint32_t pixel) {
-      return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                 static_cast<std::uint8_t>(pixel)};
-    });
-  }
-  SDL_RenderPresent(renderer_);
-  return colours;
-}
-
 }  // namespace grelvin

@@ -26,7 +26,6 @@ class RendererPresenter : public Presenter {
   void show(const PictureArgb& picture, std::span<const PixelArea> changed,
             PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
-  std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
   // The graphics device was reset: the textures are gone.
   void recreateTextures();

@@ -126,36 +126,4 @@ void SurfacePresenter::show(const PictureArgb& picture, std::span<const PixelAre
   }
 }
 
-std::vector<Rgb> SurfacePresenter::readBack(const PictureArgb& picture, PixelSize drawable) {
-  redraw(picture, drawable);
-  std::vector<Rgb> colours;
-  if (surface_ == nullptr || !scaler_) {
-    return colours;
-  }
-  const PixelArea shown = scaler_->picture();
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(shown.width) * shown.height);
-  const bool locked = SDL_MUSTLOCK(surface_);
-  if (locked && SDL_LockSurface(surface_) != 0) {
-    return colours;
-  }
-  const auto* origin = static_cast<const std::uint8_t*>(surface_->pixels) +
-                       static_cast<std::ptrdiff_t>(shown.y) * surface_->pitch +
-                       static_cast<std::ptrdiff_t>(shown.x) * surface_->format->BytesPerPixel;
-  const int converted =
-      SDL_ConvertPixels(shown.width, shown.height, surface_->format->format, origin,
-                        surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), shown.width * 4);
-  if (locked) {
-    SDL_UnlockSurface(surface_);
-  }
-  if (converted != 0) {
-    return colours;
-  }
-  colours.reserve(argb.size());
-  std::transform(argb.begin(), argb.end(), std::back_inserter(colours), [](std::uint32_t pixel) {
-    return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-               static_cast<std::uint8_t>(pixel)};
-  });
-  return colours;
-}
-
 }  // namespace grelvin

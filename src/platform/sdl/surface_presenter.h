@@ -29,7 +29,6 @@ class SurfacePresenter : public Presenter {
   void show(const PictureArgb& picture, std::span<const PixelArea> changed,
             PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
-  std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
  private:
   // The window's surface, and the scaler set up for it; nullptr when there is none.
