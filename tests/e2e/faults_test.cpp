@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/conformance.h"
 #include "support/run_program.h"
 #include "support/x_server.h"
 
@@ -208,24 +209,6 @@ TEST(Faults, MalformedUtf8InAKeysFileIsNamed) {
 
 // --- The window closed on every screen --------------------------------------------------------
 
-// The xdotool key names for the keys of a headless key script.
-std::vector<std::string> xdotoolKeys(std::string_view script) {
-  static const std::map<std::string, std::string, std::less<>> kNames{
-      {"{Enter}", "Return"}, {"{Space}", "space"}, {"{Down}", "Down"}, {"{Up}", "Up"}};
-  std::vector<std::string> keys;
-  for (std::size_t at = 0; at < script.size();) {
-    if (script[at] == '{') {
-      const std::size_t end = script.find('}', at) + 1;
-      keys.push_back(kNames.find(script.substr(at, end - at))->second);
-      at = end;
-    } else {
-      keys.emplace_back(1, script[at]);
-      ++at;
-    }
-  }
-  return keys;
-}
-
 enum class Ending { CloseWindow, Sigterm, Sigint };
 
 struct ScreenCase {
@@ -298,8 +281,8 @@ TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
   std::vector<std::string> typing{"xdotool", "windowfocus", "--sync", windowId};
   if (!screen.keys.empty()) {
     typing.insert(typing.end(), {"key", "--delay", "60"});
-    for (const std::string& key : xdotoolKeys(screen.keys)) {
-      typing.push_back(key);
+    for (const std::string& key : scriptKeys(screen.keys)) {
+      typing.push_back(xdotoolKeyName(key));
     }
   }
   const ProgramResult typed = runProgram({typing, environment, 60});
