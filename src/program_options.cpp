@@ -50,6 +50,7 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     std::cerr << "grelvin: " << message << '\n';
   }
   options.onePlayerPuzzles = std::move(loaded.puzzles);
+  options.puzzlesFile = loaded.path;
   return loaded.messages.empty();
 }
 

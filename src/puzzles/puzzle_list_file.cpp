@@ -36,6 +36,7 @@ LoadedPuzzleList loadPuzzleList(std::string_view nameOrPath,
                                 const std::vector<std::string>& folders) {
   LoadedPuzzleList loaded;
   const std::string path = puzzleListPath(nameOrPath, folders);
+  loaded.path = path;
   const FileReading file = readFileAtMost(path, kLargestPuzzleListBytes, FileKinds::RegularOnly);
   if (!file.error.empty()) {
     std::string reason = file.error;
