@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/file_reading.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
@@ -43,7 +44,8 @@ LoadedPuzzleList loadPuzzleList(std::string_view nameOrPath,
     if (isPuzzleListName(nameOrPath) && path == nameOrPath) {
       reason += "; no shipped list has that name either";
     }
-    loaded.messages.push_back("cannot read the puzzle list '" + path + "': " + reason);
+    loaded.messages.push_back("cannot read the puzzle list '" +
+                              shownExcerpt(path, kFileNameCharacters) + "': " + reason);
     return loaded;
   }
   PuzzleListReading reading = readPuzzleList(file.contents);
