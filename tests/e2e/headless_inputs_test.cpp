@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -291,6 +293,65 @@ TEST_F(HeadlessInputs, AKeysFileAtTheCapIsTakenAndParsedCompactly) {
   const std::size_t peakBytes = static_cast<std::size_t>(usage.ru_maxrss) * 1024;
   EXPECT_LT(peakBytes, 6 * kMostKeyScriptFileBytes) << peakBytes / (1024 * 1024) << " MiB";
 #endif
+}
+
+// Each option's smallest and largest value is taken: with --version the program says its version
+// and ends, as with any good command line.
+TEST_F(HeadlessInputs, EveryOptionTakesItsSmallestAndLargestValue) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--scale", "1"},
+      {"--scale", "16"},
+      {"--headless", "--until", "0"},
+      {"--headless", "--until", "86400"},
+      {"--headless", "--clock", "0"},
+      {"--headless", "--clock", "86399.999"},
+      {"--headless", "--keys", "{pause 0}"},
+      {"--headless", "--keys", "{pause 86400}"},
+      {"--headless", "--record", "@DIR@/r.gif", "--record-scale", "1"},
+      {"--headless", "--record", "@DIR@/r.gif", "--record-scale", "5x6"},
+  };
+  for (std::vector<std::string> arguments : commandLines) {
+    arguments.emplace_back("--version");
+    const ProgramResult result = run(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << arguments[1] << ": " << result.standardError;
+    EXPECT_TRUE(result.standardOutput.starts_with("grelvin ")) << arguments[1];
+    EXPECT_EQ(result.standardError, "") << arguments[1];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "--version writes nothing";
+}
+
+// A key script from a pipe whose writer sends it in parts is read to its end.
+TEST_F(HeadlessInputs, AKeysFileFromASlowPipeIsReadWhole) {
+  const std::filesystem::path fifo = folder_ / "keys";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Open for both ends, so that opening it does not wait for the game; not passed on to it, so
+  // that closing it ends the file.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  RunningProgram game({{GRELVIN_BINARY, "--headless", "--keys-file", fifo.string(), "--text-dump",
+                        inFolder("@DIR@/screen.txt")},
+                       {},
+                       kTimeoutSeconds});
+  ASSERT_EQ(::write(writer, "{Down}{Down}", 12), 12);
+  // The second part comes only once the game has taken the first.
+  for (int waiting = 0; waiting < 1'000'000; ++waiting) {
+    int unread = 0;
+    if (::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0) {
+      break;
+    }
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(::write(writer, "{Space}", 7), 7);
+  ::close(writer);
+  const ProgramResult result = game.finish();
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  // Down twice and Space: the credits, as from the same keys given directly.
+  EXPECT_EQ(readWhole(folder_ / "screen.txt"), [&] {
+    const ProgramResult direct =
+        run({"--headless", "--keys", "{Down}{Down}{Space}", "--text-dump", "@DIR@/direct.txt"});
+    EXPECT_EQ(direct.exitStatus, 0);
+    return readWhole(folder_ / "direct.txt");
+  }());
 }
 
 TEST_F(HeadlessInputs, TheHelpGivesEachRangeAndKeepsTheNamesPlain) {
