@@ -369,7 +369,7 @@ TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
   if (!onPath("Xvfb")) {
     GTEST_SKIP() << "needs Xvfb";
   }
-  VirtualScreen xServer;
+  XServer xServer;
   ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
   const ProgramResult result =
       runProgram({{"sh", "-c", "ulimit -n 5 && exec \"$0\" --mute", GRELVIN_BINARY},

@@ -136,7 +136,8 @@ TEST_F(PuzzleListGame, VerboseSaysWhichListWasRead) {
   EXPECT_EQ(shipped.exitStatus, 0);
   EXPECT_EQ(shipped.standardError,
             "grelvin: the one-player puzzles come from the shipped list '" +
-                std::filesystem::weakly_canonical(GRELVIN_SOURCE_DIR "/data/puzzles/children.txt")
+                (std::filesystem::path(GRELVIN_BINARY).parent_path() / "grelvin-source-puzzles" /
+                 "children.txt")
                     .string() +
                 "'; the file 'children' here is not read: give it as ./children\n");
   const ProgramResult here = run("./children");
