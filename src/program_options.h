@@ -22,6 +22,8 @@ struct ProgramOptions {
   std::string textDumpPath;
   // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
   PuzzleList onePlayerPuzzles;
+  // The file the list was read from; "" for the built-in ten.
+  std::string puzzlesFile;
   // --puzzles as given; empty for the built-in ten.
   std::string puzzlesNameOrPath;
   // Where the session's keys go when it ends, as a key script (--save-keys).

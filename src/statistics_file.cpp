@@ -156,7 +156,7 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
               ", counting starts anew";
   }
   state.statistics.recordRound(source, won, misses);
-  const std::string written = writeFileAtomically(path_, statisticsText(state.statistics));
+  const std::string written = writeOutputFile(path_, statisticsText(state.statistics));
   if (!written.empty()) {
     message += (message.empty() ? "" : "; ") + ("cannot save the statistics: " + written);
   }

@@ -6,11 +6,20 @@
 #include <cstdlib>
 
 #include "platform/codepage437.h"
-#include "platform/key_names.h"
 #include "platform/keys.h"
 
 namespace grelvin {
 namespace {
+
+// The name of a key pressed without modifiers; empty for a key that has none.
+std::string_view nameOfKey(std::string_view key) {
+  for (const KeyName& row : keyNames()) {
+    if (keyFor(row.key) == key) {
+      return row.name;
+    }
+  }
+  return {};
+}
 
 // A key as a key script writes it: the character as itself where that reads back as the same
 // key, else its name, else its code.

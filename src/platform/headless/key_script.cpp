@@ -10,7 +10,6 @@
 
 #include "platform/clock.h"
 #include "platform/codepage437.h"
-#include "platform/key_names.h"
 #include "platform/keys.h"
 #include "platform/shown_text.h"
 #include "platform/utf8.h"
@@ -175,8 +174,8 @@ class KeyScriptParser {
         type(std::string_view(&byte, 1), bytes);
       }
       return;
-    } else if (const std::optional<std::string> key = keyNamed(words)) {
-      type(*key, bytes);
+    } else if (const std::optional<NamedKey> named = keyScriptKeyNamed(words)) {
+      type(keyFor(*named), bytes);
       return;
     } else {
       fail("unknown key name '{" + shownExcerpt(inside) + "}'");
