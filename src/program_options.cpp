@@ -216,6 +216,13 @@ CommandLine readCommandLine(int argc, char** argv) {
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.window.mute, "Play without sound");
+  auto* captureDir =
+      window
+          ->add_option("--capture-dir", options.window.captureFolder,
+                       "Where F12 saves pictures and Shift+F12 recordings (default: the pictures "
+                       "folder's \"Grel Vin\")")
+          ->transform(kFileName)
+          ->type_name("DIR");
   window->add_flag("--verbose", options.window.verbose,
                    "Say on standard error how the window and sound were set up");
 
@@ -290,7 +297,7 @@ CommandLine readCommandLine(int argc, char** argv) {
                  "Keep the statistics in FILE (a headless run keeps them only there)")
       ->transform(kFileName)
       ->type_name("FILE");
-  for (CLI::Option* option : {fullscreen, scale, square}) {
+  for (CLI::Option* option : {fullscreen, scale, square, captureDir}) {
     option->excludes(headless);
   }
   stats->excludes(headless);

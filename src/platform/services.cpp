@@ -51,7 +51,9 @@ void Services::present(std::optional<TextCell> entryCursor) {
   if (display_.revision() == presentedRevision_ && entryCursor == presentedCursor_) {
     return;
   }
-  backend_.present(frameComposer_.compose(display_, entryCursor));
+  Frame frame = frameComposer_.compose(display_, entryCursor);
+  frame.gameSeconds = gameSeconds_;
+  backend_.present(frame);
   presentedRevision_ = display_.revision();
   presentedCursor_ = entryCursor;
 }

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
+#include "platform/sdl/window_captures.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/shown_text.h"
 
@@ -85,9 +87,18 @@ struct SdlBackend::State {
   explicit State(const SdlOptions& options)
       : log(options.verbose),
         window(options, log, video.xlib.get()),
-        speaker(options.mute, log, clock.nowSeconds()) {
+        speaker(options.mute, log, clock.nowSeconds()),
+        captures(options.captureFolder, GifScale{}) {
     clock.watchDisplayConnection(window.displayConnection());
   }
+  // A recording still running when the game ends is kept.
+  ~State() {
+    if (captures.recording()) {
+      showCapture("recording", captures.toggleRecording(clock.nowSeconds()));
+    }
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 
   void handleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -98,14 +109,35 @@ struct SdlBackend::State {
         keyboard.text(event.text.text);
         break;
       case SDL_KEYDOWN:
-        if (keyboard.keyDown(event.key) == Keyboard::Press::ToggleFullscreen) {
-          window.toggleFullscreen();
+        switch (keyboard.keyDown(event.key)) {
+          case Keyboard::Press::ToggleFullscreen:
+            window.toggleFullscreen();
+            break;
+          case Keyboard::Press::SavePicture:
+            showCapture("picture", captures.savePicture());
+            break;
+          case Keyboard::Press::ToggleRecording:
+            showCapture("recording", captures.toggleRecording(clock.nowSeconds()));
+            break;
+          case Keyboard::Press::ForTheGame:
+            break;
         }
         break;
       default:
         window.handleEvent(event);
         break;
     }
+  }
+
+  // A failed capture is said on standard error and in the title; the title says while a
+  // recording runs. The game plays on either way.
+  void showCapture(const char* what, const WindowCaptures::Outcome& outcome) {
+    if (!outcome.error.empty()) {
+      std::fprintf(stderr, "grelvin: cannot save the %s: %s\n", what, outcome.error.c_str());
+      window.showTitleNote(std::string("cannot save the ") + what);
+      return;
+    }
+    window.showTitleNote(captures.recording() ? "recording" : "");
   }
 
   // Members in the order of their making; SDL's video goes last.
@@ -115,6 +147,7 @@ struct SdlBackend::State {
   EventClock clock;
   Speaker speaker;
   Keyboard keyboard;
+  WindowCaptures captures;
 };
 
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -131,6 +164,7 @@ double SdlBackend::startTimeOfDaySeconds() {
 
 void SdlBackend::present(const Frame& frame) {
   state_->window.present(frame);
+  state_->captures.framePresented(frame, state_->clock.nowSeconds());
 }
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {
