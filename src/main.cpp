@@ -8,15 +8,19 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/narration_relay.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
+#include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
 #include "standard_descriptors.h"
 
@@ -38,6 +42,51 @@ int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuz
   }
 }
 
+// What a run asked of the narration: a transcript, speech, held messages.
+class RunNarration {
+ public:
+  explicit RunNarration(const grelvin::ProgramOptions& options) : hold_(options.holdMessages) {
+    if (!options.narrationPath.empty()) {
+      transcript_.emplace(options.narrationPath);
+    }
+    if (options.speak) {
+      voice_.emplace();
+    }
+  }
+
+  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
+  // such a game is the same to the tick.
+  grelvin::Backend& around(grelvin::Backend& backend) {
+    std::vector<grelvin::NarrationListener*> listeners;
+    if (transcript_) {
+      listeners.push_back(&*transcript_);
+    }
+    if (voice_) {
+      listeners.push_back(&*voice_);
+    }
+    if (listeners.empty() && !hold_) {
+      return backend;
+    }
+    relay_.emplace(backend, std::move(listeners), hold_);
+    return *relay_;
+  }
+
+  // Writes the transcript file, if one was asked for; false, the message written, when it fails.
+  bool writeTranscript() const {
+    const std::string error = transcript_ ? transcript_->write() : std::string();
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+    }
+    return error.empty();
+  }
+
+ private:
+  bool hold_;
+  std::optional<grelvin::NarrationTranscript> transcript_;
+  std::optional<grelvin::SpeechDispatcherVoice> voice_;
+  std::optional<grelvin::NarrationRelay> relay_;
+};
+
 // Two of the files a run reads and writes that are one file: the script would be overwritten,
 // or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
@@ -45,10 +94,13 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 4> files{{{"--keys-file", options.keysFile},
-                                        {"--screenshot", options.screenshotPath},
-                                        {"--text-dump", options.textDumpPath},
-                                        {"--record", options.recordPath}}};
+  const std::string standardOutput;
+  const std::array<NamedFile, 5> files{
+      {{"--keys-file", options.keysFile},
+       {"--screenshot", options.screenshotPath},
+       {"--text-dump", options.textDumpPath},
+       {"--record", options.recordPath},
+       {"--narration", options.narrationPath == "-" ? standardOutput : options.narrationPath}}};
   for (std::size_t first = 0; first < files.size(); ++first) {
     for (std::size_t second = first + 1; second < files.size(); ++second) {
       if (!files[first].path.empty() && !files[second].path.empty() &&
@@ -103,9 +155,13 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!options.recordPath.empty()) {
     backend.startRecording(options.recordScale);
   }
-  grelvin::Services services(backend);
+  RunNarration narration(options);
+  grelvin::Services services(narration.around(backend));
   const int status = runGame(services, options.onePlayerPuzzles);
 
+  if (!narration.writeTranscript()) {
+    return kOutputFailedStatus;
+  }
   if (!options.screenshotPath.empty()) {
     const std::string error =
         grelvin::writeScreenshotPng(backend.lastFrame(), options.screenshotPath);
@@ -144,8 +200,10 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  grelvin::Services services(*backend);
-  return runGame(services, options.onePlayerPuzzles);
+  RunNarration narration(options);
+  grelvin::Services services(narration.around(*backend));
+  const int status = runGame(services, options.onePlayerPuzzles);
+  return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

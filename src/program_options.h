@@ -23,6 +23,10 @@ struct ProgramOptions {
   PuzzleList onePlayerPuzzles;
   std::string recordPath;
   GifScale recordScale;
+  // Narration: to a file, or "-" for standard output; "" for none.
+  std::string narrationPath;
+  bool speak = false;
+  bool holdMessages = false;
 };
 
 // The options, or the status to exit with at once: 0 after --help or --version (printed to

@@ -33,6 +33,9 @@ inline std::string functionKey(int number) {
   return extended(static_cast<char>(number <= 10 ? 58 + number : 122 + number));
 }
 
+// F2 types nothing: with narration on it repeats the last round summary and the prompt.
+inline const std::string kRepeatNarration = functionKey(2);
+
 inline bool isExtended(std::string_view key) {
   return key.size() == 2 && key[0] == '\0';
 }

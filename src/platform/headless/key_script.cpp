@@ -21,7 +21,7 @@ struct NamedKey {
   const std::string& key;
 };
 
-const std::array<NamedKey, 9> kNamedKeys{{
+const std::array<NamedKey, 10> kNamedKeys{{
     {"Enter", keys::kEnter},
     {"Space", keys::kSpace},
     {"Esc", keys::kEscape},
@@ -31,6 +31,7 @@ const std::array<NamedKey, 9> kNamedKeys{{
     {"Down", keys::kDown},
     {"Left", keys::kLeft},
     {"Right", keys::kRight},
+    {"F2", keys::kRepeatNarration},
 }};
 
 constexpr std::string_view kPauseName = "pause";
