@@ -28,8 +28,8 @@ namespace {
 
 // The words the solver knows: every built-in answer and a few that look like them.
 const std::vector<std::string> kKnownWords = {
-    "cabinet", "computer", "vorst",  "bloamsikam", "michael", "zelda",  "rocky",  "universe",
-    "skittles", "kleenex", "coffee", "cabbage",    "commute", "rocket", "zebra",  "toffee"};
+    "cabinet",  "computer", "vorst",  "bloamsikam", "michael", "zelda",  "rocky", "universe",
+    "skittles", "kleenex",  "coffee", "cabbage",    "commute", "rocket", "zebra", "toffee"};
 
 enum class Strategy { Solve, Miss };
 
@@ -86,8 +86,8 @@ class ListeningPlayer : public Backend {
   }
 
   void answer(const std::string& line) {
-    static const std::array<std::string_view, 10> kOrdinals = {
-        "1st", "2nd", "3rd", "4th", "5th", "6th", "7th", "8th", "9th", "10th"};
+    static const std::array<std::string_view, 10> kOrdinals = {"1st", "2nd", "3rd", "4th", "5th",
+                                                               "6th", "7th", "8th", "9th", "10th"};
     if (startsWith(line, "Selected: ")) {
       const bool wanted = line.back() - '0' == menuItem_ ||
                           line == "Selected: " + std::to_string(menuItem_) + "Plyr Game";
@@ -216,10 +216,9 @@ TEST_P(NarratedGames, ArePlayedFromTheNarrationAlone) {
       << "the game did not end as expected; last line: " << lines.back();
   if (game.menuItem == 1) {
     // The answer shows first on the winning screen; nothing says it before.
-    const auto answerLine =
-        std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
-          return line.rfind("The answer was: ", 0) == 0;
-        });
+    const auto answerLine = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.rfind("The answer was: ", 0) == 0;
+    });
     std::string answer;
     for (int position = 1; position <= kPositionCount; ++position) {
       answer += state.letter(position);

@@ -32,7 +32,8 @@ SpeechDispatcherVoice::SpeechDispatcherVoice() : service_(std::make_unique<Servi
   service.library = ::dlopen("libspeechd.so.2", RTLD_NOW | RTLD_LOCAL);
   if (service.library == nullptr) {
     const char* why = ::dlerror();
-    fail(std::string("libspeechd cannot be loaded") + (why != nullptr ? ": " + std::string(why) : ""));
+    fail(std::string("libspeechd cannot be loaded") +
+         (why != nullptr ? ": " + std::string(why) : ""));
     return;
   }
   if (!find(service.library, "spd_open2", service.open) ||
