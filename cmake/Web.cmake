@@ -41,6 +41,11 @@ if(NOT EMSCRIPTEN)
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES
     FIXTURES_REQUIRED grelvin_web_site TIMEOUT 600)
+  add_test(NAME Web.PageIsPlayableWithoutSeeingIt
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
+            --site "${PROJECT_SOURCE_DIR}/build/web/site" --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES
+    FIXTURES_REQUIRED grelvin_web_site TIMEOUT 300)
   return()
 endif()
 
@@ -68,7 +73,7 @@ target_link_options(grelvin_web PRIVATE
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html page.js page.css)
+set(GRELVIN_PAGE_FILES index.html page.js page.css narration.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -114,4 +119,8 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES TIMEOUT 600)
+  add_test(NAME Web.PageIsPlayableWithoutSeeingIt
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES TIMEOUT 300)
 endif()

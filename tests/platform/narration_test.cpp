@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, PlainLines,
     testing::Values(
         PlainCase{"PromptLosesItsTrailingBlanks", "Letter:  ", "Letter:"},
-        PlainCase{"BannerBlocksAreDropped", "      \xDB Welcome To Grel Vin \xDB", "Welcome To Grel Vin"},
+        PlainCase{"BannerBlocksAreDropped", "      \xDB Welcome To Grel Vin \xDB",
+                  "Welcome To Grel Vin"},
         PlainCase{"BlockRowSaysNothing", std::string(6, ' ') + std::string(23, '\xDB'), ""},
         PlainCase{"RunsOfBlanksAreOne", "solve it.  The 1 plyr game", "solve it. The 1 plyr game"},
         PlainCase{"AccentsBecomeUnicode", "caf\x82", "caf\xC3\xA9"},
@@ -63,10 +64,9 @@ TEST(Narration, SaysARowPrintedInPiecesOnceAndRepeatsTheSummaryAndThePrompt) {
   narration.screenCleared();
   narration.repeat();
   EXPECT_EQ(backend.said,
-            (std::vector<std::string>{"<turn>", "There are 7 letters in the puzzle.",
-                                      "Figure: none yet.", "Letter:", "e", "<screen>",
-                                      "There are 7 letters in the puzzle.", "Figure: none yet.",
-                                      "Letter:"}));
+            (std::vector<std::string>{
+                "<turn>", "There are 7 letters in the puzzle.", "Figure: none yet.", "Letter:", "e",
+                "<screen>", "There are 7 letters in the puzzle.", "Figure: none yet.", "Letter:"}));
 }
 
 TEST(Narration, SaysNothingWhenNoOneListens) {

@@ -27,8 +27,8 @@
   const kInaudibleHertz = 20000;
 
   // Keys by KeyboardEvent.key: control keys as their character, extended keys as minus the PC's
-  // scan code. Function keys stay the browser's (F5 reloads, F12 opens its tools); F11 and
-  // Alt+Enter toggle full screen.
+  // scan code. Function keys stay the browser's (F5 reloads, F12 opens its tools), but F2, which
+  // repeats the narration; F11 and Alt+Enter toggle full screen.
   const kNamedKeys = {
     Enter: 13,
     Backspace: 8,
@@ -44,6 +44,7 @@
     PageDown: -0x51,
     Insert: -0x52,
     Delete: -0x53,
+    F2: -0x3c,
   };
   // The on-screen buttons of touch screens.
   const kTouchKeys = {up: -0x48, down: -0x50, space: 32, backspace: 8, enter: 13};
@@ -56,6 +57,7 @@
   const messageButton = document.getElementById('message-button');
   const touchKeys = document.getElementById('touch-keys');
   const fullScreenButton = document.getElementById('full-screen');
+  const narration = window.grelvinNarration;  // narration.js
 
   function showMessage(text, withRestart) {
     messageText.textContent = text;
@@ -226,7 +228,7 @@
       }
       return;
     }
-    if (!running) {
+    if (!running || narration.ownsKey(event)) {
       return;
     }
     // The browser's own shortcuts stay the browser's; AltGr (Ctrl and Alt on some systems) types.
@@ -243,8 +245,8 @@
     if (key === null) {
       return;
     }
-    // Taken from the browser: Backspace must not go back, Space must not scroll, Tab must not
-    // leave the picture, typed text must not land in the hidden input as well.
+    // Taken from the browser: Backspace must not go back, Space must not scroll, typed text must
+    // not land in the hidden input as well.
     event.preventDefault();
     pushKey(key);
   });
@@ -433,6 +435,10 @@
     },
 
     failed: fail,
+
+    narrate: (line) => narration.say(line),
+    narrateNewScreen: (newTurn) => narration.newScreen(newTurn),
+    holdsMessages: () => narration.holdsMessages(),
   };
 
   window.grelvin = Object.freeze({
