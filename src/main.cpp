@@ -2,8 +2,8 @@
 
 #include <array>
 #include <csignal>
+#include <exception>
 #include <iostream>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +25,7 @@
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
-#include "platform/sdl/sdl_loader.h"
+#include "platform/sdl/sdl_backend.h"
 #endif
 
 namespace {
@@ -189,10 +189,10 @@ int runHeadless(const grelvin::ProgramOptions& options) {
 
 int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
-  std::unique_ptr<grelvin::Backend> backend;
+  std::optional<grelvin::SdlBackend> backend;
   try {
-    backend = grelvin::openSdlBackend(options.window);
-  } catch (const grelvin::NoDisplay& error) {
+    backend.emplace(options.window);
+  } catch (const grelvin::DisplayUnavailable& error) {
     std::cerr << "grelvin: cannot open a display (" << error.what()
               << "); run with --headless to play without one\n";
     return kNoDisplayStatus;
@@ -202,7 +202,12 @@ int runWindowed(const grelvin::ProgramOptions& options) {
   }
   RunNarration narration(options);
   grelvin::Services services(narration.around(*backend));
-  const int status = runGame(services, options.onePlayerPuzzles);
+  int status = kNoDisplayStatus;
+  try {
+    status = runGame(services, options.onePlayerPuzzles);
+  } catch (const std::exception& error) {
+    std::cerr << "grelvin: the window failed: " << error.what() << '\n';
+  }
   return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;
