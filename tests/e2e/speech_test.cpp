@@ -94,17 +94,15 @@ class Speech : public testing::Test {
         << "AudioOutputMethod \"alsa\"\n"
         << "AudioALSADevice \"null\"\n";
     std::ofstream(configuration / "modules" / "recorder.conf")
-        << "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " << spoken().string()
-        << "\"\n"
+        << "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " << spoken().string() << "\"\n"
         << "GenericCmdDependency \"printf\"\n"
         << "AddVoice \"en\" \"MALE1\" \"default\"\n";
-    daemon_.emplace(ProgramLaunch{{"speech-dispatcher", "--run-single", "--config-dir",
-                                   configuration.string(), "--communication-method",
-                                   "unix_socket", "--socket-path", socket().string(),
-                                   "--timeout", "0", "--pid-file",
-                                   (folder_ / "speechd.pid").string()},
-                                  {},
-                                  300});
+    daemon_.emplace(
+        ProgramLaunch{{"speech-dispatcher", "--run-single", "--config-dir", configuration.string(),
+                       "--communication-method", "unix_socket", "--socket-path", socket().string(),
+                       "--timeout", "0", "--pid-file", (folder_ / "speechd.pid").string()},
+                      {},
+                      300});
     for (int tries = 0; tries < 100 && !std::filesystem::exists(socket()); ++tries) {
       daemon_->runFor(0.05);
       if (!daemon_->running()) {
@@ -217,8 +215,8 @@ TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
     ASSERT_NE(next, narrated.end()) << "heard out of order or never narrated: " << word;
     ++next;
   }
-  const std::vector<std::string> ending = words(
-      played.standardOutput.substr(played.standardOutput.find("The answer was: rocky")));
+  const std::vector<std::string> ending =
+      words(played.standardOutput.substr(played.standardOutput.find("The answer was: rocky")));
   ASSERT_GE(heard.size(), ending.size());
   EXPECT_EQ(std::vector<std::string>(heard.end() - static_cast<long>(ending.size()), heard.end()),
             ending);

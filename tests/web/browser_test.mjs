@@ -506,7 +506,8 @@ describe('the game in Chromium', {concurrency: true}, () => {
       const page = await openPage();
       await page.goto(site.url);
       await expectAsHeadless(page, '');
-      await playKeys(page, '', keys);
+      // On the page Tab moves the focus through the page's controls: the game never sees it.
+      await playKeys(page, '', keys.replaceAll('{Tab}', ''));
       await closePage(page);
     });
   }

@@ -72,7 +72,7 @@ EM_JS(void, grelvin_page_narrate, (const char* line),
       { Module.grelvinPage.narrate(UTF8ToString(line)); });
 
 EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
-      { Module.grelvinPage.narrateNewScreen(newTurn != = 0); });
+      { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
 
 EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
 
