@@ -49,8 +49,10 @@ SpeechDispatcherVoice::SpeechDispatcherVoice() : service_(std::make_unique<Servi
   service.connection =
       service.open("grelvin", "narration", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
   if (service.connection == nullptr) {
-    fail(error != nullptr ? error : "no connection");
+    std::string reason = error != nullptr ? error : "no connection";
     std::free(error);
+    reason.erase(reason.find_last_not_of(" \n:") + 1);
+    fail(reason);
   }
 }
 
