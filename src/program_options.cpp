@@ -49,6 +49,20 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     std::cerr << "grelvin: " << message << '\n';
   }
   options.onePlayerPuzzles = std::move(loaded.puzzles);
+  options.puzzlesFile = loaded.path;
+  if (options.window.verbose && loaded.messages.empty()) {
+    // A list name is looked up among the shipped lists first: a file of that name in the
+    // current folder is read only when given as a path (./NAME).
+    std::error_code error;
+    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(*nameOrPath, error);
+    std::cerr << "grelvin: the one-player puzzles come from "
+              << (loaded.path != *nameOrPath ? "the shipped list '" : "'")
+              << shownExcerpt(loaded.path, kFileNameCharacters) << "'"
+              << (fileHere ? "; the file '" + shownExcerpt(*nameOrPath) +
+                                 "' here is not read: give it as ./" + shownExcerpt(*nameOrPath)
+                           : std::string())
+              << '\n';
+  }
   return loaded.messages.empty();
 }
 

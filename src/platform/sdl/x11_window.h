@@ -9,11 +9,11 @@
 namespace grelvin {
 
 // The X error handler the backend puts in place for SDL's X connection. While it lives, X errors
-// about a window that is gone
-// are ignored: another client may destroy the game's window (xdotool windowclose), and SDL's
-// later calls on it, up to the last ones of SDL_Quit, must not end the program as a crash. SDL
-// hands errors to the handler it found at start and puts that one back before it closes the
-// display, so make the link before SDL's video starts, and end it after SDL_Quit.
+// about a window that is gone are ignored: another client may destroy the game's window (xdotool
+// windowclose), and SDL's later calls on it, up to the last ones of SDL_Quit, must not end the
+// program as a crash. SDL hands errors to the handler it found at start and puts that one back
+// before it closes the display, so make the link before SDL's video starts, and end it after
+// SDL_Quit.
 class XlibLink {
  public:
   // nullptr when SDL's video will not run on an X server.
