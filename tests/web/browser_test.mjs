@@ -501,15 +501,18 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  for (const {name, keys} of kConformanceCases) {
-    test(`conformance case ${name}`, async () => {
-      const page = await openPage();
+  // One after the other on one page, which keeps the browser's load as it was.
+  test('the backend conformance cases, after every key', async () => {
+    const page = await openPage();
+    for (const {name, keys} of kConformanceCases) {
       await page.goto(site.url);
       await expectAsHeadless(page, '');
-      await playKeys(page, '', keys);
-      await closePage(page);
-    });
-  }
+      await playKeys(page, '', keys).catch((error) => {
+        throw new Error(`conformance case ${name}: ${error.message}`);
+      });
+    }
+    await closePage(page);
+  });
 
   test('the page says what is wrong: opened as a file, or the game failing', async () => {
     const page = await openPage();
