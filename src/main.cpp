@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
@@ -18,6 +19,8 @@
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
+#include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
@@ -29,10 +32,55 @@ namespace {
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 
-int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
+// Whether the first game of each day is kept between runs (the window's), so that today's
+// result names it; a headless run keeps nothing.
+enum class DailyKeeping { KeepFirstResult, None };
+
+// The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
+// A damaged code is said on standard error, and the game starts at the menu as usual.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}};
+  if (options.challengeCode) {
+    const std::optional<grelvin::Challenge> challenge =
+        grelvin::readChallengeCode(*options.challengeCode);
+    if (!challenge) {
+      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      return setup;
+    }
+    const grelvin::SetPuzzle set{grelvin::puzzleFromAnswer(challenge->word, challenge->category),
+                                 challenge->guesses};
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Challenge,
+                                         [set](grelvin::Services&) { return set; }};
+  } else if (options.daily) {
+    auto pickedDay = std::make_shared<std::int64_t>(0);
+    setup.opening = grelvin::OpeningGame{
+        grelvin::PuzzleSource::Daily, [pickedDay](grelvin::Services& services) {
+          *pickedDay = services.localDayNumber();
+          const grelvin::DailyPuzzle daily =
+              grelvin::dailyPuzzle(grelvin::generalPuzzles(), *pickedDay);
+          return grelvin::SetPuzzle{daily.puzzle, daily.guesses};
+        }};
+    setup.gameEnded = [pickedDay, keeping](const grelvin::GameEnd& end) {
+      if (end.state.source != grelvin::PuzzleSource::Daily) {
+        return;
+      }
+      std::string line = grelvin::dailyResultLine(*pickedDay, end.outcome,
+                                                  static_cast<int>(end.state.wrongGuesses),
+                                                  static_cast<int>(end.state.guessAllowance));
+      const std::string path = grelvin::dailyResultPath();
+      if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
+        line = grelvin::firstResultOfDay(path, *pickedDay, line);
+      }
+      std::cout << line << std::endl;
+    };
+  }
+  return setup;
+}
+
+int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state, onePlayerPuzzles);
+    grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
@@ -98,13 +146,16 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
+  if (options.startDayNumber) {
+    headless.startDayNumber = *options.startDayNumber;
+  }
 
   grelvin::HeadlessBackend backend(std::move(headless));
   if (!options.recordPath.empty()) {
     backend.startRecording(options.recordScale);
   }
   grelvin::Services services(backend);
-  const int status = runGame(services, options.onePlayerPuzzles);
+  const int status = runGame(services, gameSetup(options, DailyKeeping::None));
 
   if (!options.screenshotPath.empty()) {
     const std::string error =
@@ -144,8 +195,9 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
+  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
   grelvin::Services services(*backend);
-  return runGame(services, options.onePlayerPuzzles);
+  return runGame(services, setup);
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

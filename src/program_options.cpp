@@ -15,10 +15,12 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/shown_text.h"
 #include "puzzles/catalogue.h"
+#include "puzzles/challenge_code.h"
 #include "puzzles/puzzle_list_file.h"
 
 namespace grelvin {
@@ -119,6 +121,25 @@ CLI::Validator wholeNumberFrom(int low, int high) {
       "");
 }
 
+const CLI::Validator kIsoDate(
+    [](std::string& text) -> std::string {
+      return parseIsoDate(text) ? "" : "'" + shownExcerpt(text) + "' is not a date (YYYY-MM-DD)";
+    },
+    "");
+
+// --make-challenge: the code and the page address that plays it on standard output, or the
+// reason the puzzle is refused on standard error; the status to exit with.
+int printChallenge(const std::vector<std::string>& typed, const std::string& pageAddress) {
+  auto made = challengeFromTyped(typed[0], typed[1], typed[2]);
+  if (const std::string* fault = std::get_if<std::string>(&made)) {
+    std::cerr << "grelvin: " << *fault << '\n';
+    return kBadUsageStatus;
+  }
+  const std::string code = makeChallengeCode(std::get<Challenge>(made));
+  std::cout << code << '\n' << pageAddress << "#challenge=" << code << '\n';
+  return 0;
+}
+
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string { return text.empty() ? "the file name is empty" : ""; },
     "");
@@ -188,6 +209,28 @@ CommandLine readCommandLine(int argc, char** argv) {
   app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
       ->type_name("FILE|NAME");
 
+  std::vector<std::string> challengeToMake;
+  std::string pageAddress = GRELVIN_PAGE_ADDRESS;
+  auto* shared = app.add_option_group("Sharing", "Challenge codes and today's puzzle.");
+  auto* makeChallenge =
+      shared
+          ->add_option("--make-challenge", challengeToMake,
+                       "Print a code and a page address that play this puzzle, then exit")
+          ->expected(3)
+          ->type_name("WORD CATEGORY GUESSES");
+  shared
+      ->add_option("--page-address", pageAddress,
+                   "The web page that --make-challenge links to (default " + pageAddress + ")")
+      ->needs(makeChallenge)
+      ->type_name("URL");
+  auto* challenge =
+      shared
+          ->add_option("--challenge", options.challengeCode, "Play the puzzle of a challenge code")
+          ->type_name("CODE");
+  auto* daily = shared->add_flag("--daily", options.daily, "Play today's puzzle");
+  challenge->excludes(daily);
+  makeChallenge->excludes(challenge)->excludes(daily);
+
   auto* window = app.add_option_group("Window", "The window's options; not with --headless.");
   auto* fullscreen = window->add_flag("--fullscreen", options.window.fullscreen,
                                       "Start full screen (Alt+Enter or F11 toggles)");
@@ -246,6 +289,14 @@ CommandLine readCommandLine(int argc, char** argv) {
                                 "Write the last screen's text as 25 lines of 40 characters")
                    ->transform(kFileName),
                "FILE.txt");
+  headlessOnly(
+      scripted
+          ->add_option_function<std::string>(
+              "--date",
+              [&options](const std::string& text) { options.startDayNumber = parseIsoDate(text); },
+              "The date at the start (default 2026-01-01), for today's puzzle")
+          ->check(kIsoDate),
+      "YYYY-MM-DD");
   auto* record =
       headlessOnly(scripted
                        ->add_option("--record", options.recordPath,
@@ -282,6 +333,8 @@ CommandLine readCommandLine(int argc, char** argv) {
   } else if (wantsVersion) {
     std::cout << "grelvin " << GRELVIN_VERSION << '\n';
     commandLine.exitNow = 0;
+  } else if (!challengeToMake.empty()) {
+    commandLine.exitNow = printChallenge(challengeToMake, pageAddress);
   } else if (!choosePuzzles(puzzles, options)) {
     commandLine.exitNow = kBadUsageStatus;
   }

@@ -1,6 +1,5 @@
 #include "game/game_flow.h"
 
-#include "game/round.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/two_player_entry.h"
 #include "screens/credits.h"
@@ -18,36 +17,61 @@ namespace {
 void preparePuzzle(Services& services, PuzzleState& state, MenuItem game,
                    const PuzzleList& onePlayerPuzzles) {
   if (game == MenuItem::OnePlayerGame) {
+    state.source = PuzzleSource::OnePlayerPick;
     showTitleScreen(services);
     pickOnePlayerPuzzle(services, state, onePlayerPuzzles);
   } else {
+    state.source = PuzzleSource::TwoPlayerEntry;
     enterTwoPlayerPuzzle(services, state);
     showTitleScreen(services);
   }
 }
 
+// A challenge or today's puzzle goes the one-player way: title screen, then its puzzle.
+void prepareOpeningGame(Services& services, PuzzleState& state, const OpeningGame& opening) {
+  state.source = opening.source;
+  showTitleScreen(services);
+  const SetPuzzle set = opening.pick(services);
+  loadPuzzle(state, set.puzzle);
+  state.guessesLeft = static_cast<float>(set.guesses);
+}
+
 }  // namespace
 
-void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles) {
+void runGameFlow(Services& services, PuzzleState& state, const GameFlowSetup& setup) {
   MenuMemory menuMemory;
   resetGameState(state);
+  bool opening = setup.opening.has_value();
   while (true) {
-    const MenuItem choice = showMainMenu(services, menuMemory);
-    if (choice == MenuItem::Credits) {
-      showCredits(services);
-      continue;  // back to the menu without a reset
+    if (opening) {
+      prepareOpeningGame(services, state, *setup.opening);
+      opening = false;
+    } else {
+      const MenuItem choice = showMainMenu(services, menuMemory);
+      if (choice == MenuItem::Credits) {
+        showCredits(services);
+        continue;  // back to the menu without a reset
+      }
+      preparePuzzle(services, state, choice, setup.onePlayerPuzzles);
     }
-    preparePuzzle(services, state, choice, onePlayerPuzzles);
-    if (playRound(services, state) == RoundOutcome::Won) {
+    const RoundOutcome outcome = playRound(services, state);
+    if (outcome == RoundOutcome::Won) {
       playWinSequence(services, state);
     } else {
       playLoseSequence(services);
+    }
+    if (setup.gameEnded) {
+      setup.gameEnded(GameEnd{outcome, state});
     }
     if (askPlayAgain(services) == PlayAgainChoice::Stop) {
       services.terminate();
     }
     resetGameState(state);
   }
+}
+
+void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles) {
+  runGameFlow(services, state, GameFlowSetup{onePlayerPuzzles, std::nullopt, {}});
 }
 
 void runGameFlow(Services& services, PuzzleState& state) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "game/puzzle_state.h"
 #include "platform/services.h"
@@ -8,6 +10,18 @@
 namespace grelvin {
 
 enum class RoundOutcome { Won, Lost };
+
+// The round's second status line reads "The Category is: " and the category behind it, on one
+// row of text cells. A longer category would start on the next row, under the guesses line, so
+// every source of puzzles keeps its categories to what fits.
+inline constexpr std::string_view kCategoryLabel = "The Category is: ";
+inline constexpr std::size_t kLongestLineCategory =
+    static_cast<std::size_t>(kTextColumns) - kCategoryLabel.size();
+
+// Whether a category (code page 437, one cell a character) fits behind its label.
+inline bool categoryFitsStatusLine(std::string_view cp437Category) {
+  return cp437Category.size() <= kLongestLineCategory;
+}
 
 // Plays one round on the puzzle a source has filled in: every turn redraws the screen from the
 // record, asks for one guess and evaluates it, until every position is shown or no guess is left.
