@@ -13,6 +13,7 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "platform/calendar.h"
@@ -209,14 +210,14 @@ CommandLine readCommandLine(int argc, char** argv) {
   app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
       ->type_name("FILE|NAME");
 
-  std::vector<std::string> challengeToMake;
+  // Three texts, the category possibly empty (which a list of values would drop).
+  std::optional<std::tuple<std::string, std::string, std::string>> challengeToMake;
   std::string pageAddress = GRELVIN_PAGE_ADDRESS;
   auto* shared = app.add_option_group("Sharing", "Challenge codes and today's puzzle.");
   auto* makeChallenge =
       shared
           ->add_option("--make-challenge", challengeToMake,
                        "Print a code and a page address that play this puzzle, then exit")
-          ->expected(3)
           ->type_name("WORD CATEGORY GUESSES");
   shared
       ->add_option("--page-address", pageAddress,
@@ -333,8 +334,9 @@ CommandLine readCommandLine(int argc, char** argv) {
   } else if (wantsVersion) {
     std::cout << "grelvin " << GRELVIN_VERSION << '\n';
     commandLine.exitNow = 0;
-  } else if (!challengeToMake.empty()) {
-    commandLine.exitNow = printChallenge(challengeToMake, pageAddress);
+  } else if (challengeToMake) {
+    const auto& [word, category, guesses] = *challengeToMake;
+    commandLine.exitNow = printChallenge({word, category, guesses}, pageAddress);
   } else if (!choosePuzzles(puzzles, options)) {
     commandLine.exitNow = kBadUsageStatus;
   }
