@@ -1,7 +1,6 @@
 #include "platform/calendar.h"
 
 #include <charconv>
-#include <cstdio>
 #include <ctime>
 
 namespace grelvin {
@@ -23,9 +22,11 @@ CalendarDate dateOfDayNumber(std::int64_t dayNumber) {
 
 std::string isoDate(std::int64_t dayNumber) {
   const CalendarDate date = dateOfDayNumber(dayNumber);
-  char text[32];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-  return text;
+  const auto digits = [](int value, std::size_t width) {
+    std::string text = std::to_string(value);
+    return std::string(text.size() < width ? width - text.size() : 0, '0') + text;
+  };
+  return digits(date.year, 4) + "-" + digits(date.month, 2) + "-" + digits(date.day, 2);
 }
 
 std::optional<std::int64_t> parseIsoDate(std::string_view text) {

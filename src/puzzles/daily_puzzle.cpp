@@ -2,10 +2,12 @@
 
 #include <numeric>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/calendar.h"
+#include "platform/codepage437.h"
 #include "puzzles/general_list.h"
 
 namespace grelvin {
@@ -43,13 +45,33 @@ std::int64_t floorModulo(std::int64_t value, std::int64_t divisor) {
 
 }  // namespace
 
+// The built-in list is the shipped file, which the tests hold to the list reader's rules; this
+// only takes its lines apart (the whole reader, with its messages, would double the page's
+// download).
 const PuzzleList& generalPuzzles() {
   static const PuzzleList puzzles = [] {
-    PuzzleListReading reading = readPuzzleList(generalListText());
-    if (!reading.good()) {
-      throw std::logic_error("the built-in general list has faults");
+    PuzzleList list;
+    std::string_view text = generalListText();
+    constexpr std::string_view kBlanks = " \t\r";
+    while (!text.empty()) {
+      const std::size_t end = text.find('\n');
+      std::string_view line = text.substr(0, end);
+      text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+      const std::size_t wordStart = line.find_first_not_of(kBlanks);
+      if (wordStart == std::string_view::npos || line[wordStart] == '#') {
+        continue;
+      }
+      line.remove_prefix(wordStart);
+      line = line.substr(0, line.find_last_not_of(kBlanks) + 1);
+      const std::size_t wordEnd = line.find_first_of(kBlanks);
+      const std::size_t categoryStart = line.find_first_not_of(kBlanks, wordEnd);
+      if (wordEnd == std::string_view::npos || categoryStart == std::string_view::npos) {
+        throw std::logic_error("the built-in general list has a line without a category");
+      }
+      list.push_back(puzzleFromAnswer(cp437FromUtf8(line.substr(0, wordEnd)).value_or(""),
+                                      cp437FromUtf8(line.substr(categoryStart)).value_or("")));
     }
-    return std::move(reading.puzzles);
+    return list;
   }();
   return puzzles;
 }
