@@ -28,13 +28,13 @@
 // of it, copied to `out` and its whole length in bytes returned in `length`), 2 today's puzzle.
 EM_JS(int, grelvin_share_opening, (char* out, int capacity, int* length), {
   const opening = Module.grelvinShare.opening();
-  if (opening.kind == = 'challenge') {
+  if (opening.kind == 'challenge') {
     const bytes = new TextEncoder().encode(opening.code);
     HEAPU8.set(bytes.subarray(0, capacity), out);
     HEAP32[length >> 2] = bytes.length;
     return 1;
   }
-  return opening.kind == = 'daily' ? 2 : 0;
+  return opening.kind == 'daily' ? 2 : 0;
 });
 
 EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
