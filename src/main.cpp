@@ -47,29 +47,21 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
       std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
       return setup;
     }
-    const grelvin::SetPuzzle set{grelvin::puzzleFromAnswer(challenge->word, challenge->category),
-                                 challenge->guesses};
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Challenge,
-                                         [set](grelvin::Services&) { return set; }};
-  } else if (options.daily) {
-    auto pickedDay = std::make_shared<std::int64_t>(0);
     setup.opening = grelvin::OpeningGame{
-        grelvin::PuzzleSource::Daily, [pickedDay](grelvin::Services& services) {
-          *pickedDay = services.localDayNumber();
-          const grelvin::DailyPuzzle daily =
-              grelvin::dailyPuzzle(grelvin::generalPuzzles(), *pickedDay);
-          return grelvin::SetPuzzle{daily.puzzle, daily.guesses};
-        }};
-    setup.gameEnded = [pickedDay, keeping](const grelvin::GameEnd& end) {
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (options.daily) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
       }
-      std::string line = grelvin::dailyResultLine(*pickedDay, end.outcome,
+      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
                                                   static_cast<int>(end.state.wrongGuesses),
                                                   static_cast<int>(end.state.guessAllowance));
       const std::string path = grelvin::dailyResultPath();
       if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
-        line = grelvin::firstResultOfDay(path, *pickedDay, line);
+        line = grelvin::firstResultOfDay(path, end.dayNumber, line);
       }
       std::cout << line << std::endl;
     };

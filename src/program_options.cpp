@@ -131,12 +131,12 @@ const CLI::Validator kIsoDate(
 // --make-challenge: the code and the page address that plays it on standard output, or the
 // reason the puzzle is refused on standard error; the status to exit with.
 int printChallenge(const std::vector<std::string>& typed, const std::string& pageAddress) {
-  auto made = challengeFromTyped(typed[0], typed[1], typed[2]);
-  if (const std::string* fault = std::get_if<std::string>(&made)) {
-    std::cerr << "grelvin: " << *fault << '\n';
+  const TypedChallenge made = challengeFromTyped(typed[0], typed[1], typed[2]);
+  if (!made.fault.empty()) {
+    std::cerr << "grelvin: " << made.fault << '\n';
     return kBadUsageStatus;
   }
-  const std::string code = makeChallengeCode(std::get<Challenge>(made));
+  const std::string code = makeChallengeCode(made.challenge);
   std::cout << code << '\n' << pageAddress << "#challenge=" << code << '\n';
   return 0;
 }

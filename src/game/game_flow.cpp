@@ -1,6 +1,7 @@
 #include "game/game_flow.h"
 
 #include "puzzles/catalogue.h"
+#include "puzzles/daily_puzzle.h"
 #include "puzzles/two_player_entry.h"
 #include "screens/credits.h"
 #include "screens/main_menu.h"
@@ -27,13 +28,22 @@ void preparePuzzle(Services& services, PuzzleState& state, MenuItem game,
   }
 }
 
-// A challenge or today's puzzle goes the one-player way: title screen, then its puzzle.
-void prepareOpeningGame(Services& services, PuzzleState& state, const OpeningGame& opening) {
+// A challenge or today's puzzle goes the one-player way: title screen, then its puzzle. Returns
+// the date of today's puzzle.
+std::int64_t prepareOpeningGame(Services& services, PuzzleState& state,
+                                const OpeningGame& opening) {
   state.source = opening.source;
   showTitleScreen(services);
-  const SetPuzzle set = opening.pick(services);
-  loadPuzzle(state, set.puzzle);
-  state.guessesLeft = static_cast<float>(set.guesses);
+  if (opening.source != PuzzleSource::Daily) {
+    loadPuzzle(state, opening.challenge.puzzle);
+    state.guessesLeft = static_cast<float>(opening.challenge.guesses);
+    return 0;
+  }
+  const std::int64_t dayNumber = services.localDayNumber();
+  const DailyPuzzle daily = dailyPuzzle(generalPuzzles(), dayNumber);
+  loadPuzzle(state, daily.puzzle);
+  state.guessesLeft = static_cast<float>(daily.guesses);
+  return dayNumber;
 }
 
 }  // namespace
@@ -43,8 +53,9 @@ void runGameFlow(Services& services, PuzzleState& state, const GameFlowSetup& se
   resetGameState(state);
   bool opening = setup.opening.has_value();
   while (true) {
+    std::int64_t dayNumber = 0;
     if (opening) {
-      prepareOpeningGame(services, state, *setup.opening);
+      dayNumber = prepareOpeningGame(services, state, *setup.opening);
       opening = false;
     } else {
       const MenuItem choice = showMainMenu(services, menuMemory);
@@ -61,7 +72,7 @@ void runGameFlow(Services& services, PuzzleState& state, const GameFlowSetup& se
       playLoseSequence(services);
     }
     if (setup.gameEnded) {
-      setup.gameEnded(GameEnd{outcome, state});
+      setup.gameEnded(GameEnd{outcome, state, dayNumber});
     }
     if (askPlayAgain(services) == PlayAgainChoice::Stop) {
       services.terminate();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -17,17 +18,18 @@ struct SetPuzzle {
 };
 
 // A game the run opens with instead of the menu: a challenge or today's puzzle. It starts at the
-// one-player title screen; after its key `pick` gives the puzzle (today's puzzle is picked by
-// the date of that moment). After the play-again prompt the menu follows as usual.
+// one-player title screen; after its key comes the challenge's puzzle, or today's puzzle for the
+// date of that moment. After the play-again prompt the menu follows as usual.
 struct OpeningGame {
-  PuzzleSource source = PuzzleSource::Challenge;
-  std::function<SetPuzzle(Services&)> pick;
+  PuzzleSource source = PuzzleSource::Challenge;  // Challenge or Daily
+  SetPuzzle challenge;                            // the puzzle of a challenge
 };
 
 // How a game ended, told after its outcome sequence and before the play-again prompt.
 struct GameEnd {
   RoundOutcome outcome = RoundOutcome::Lost;
-  const PuzzleState& state;  // its source, allowance and misses included
+  const PuzzleState& state;    // its source, allowance and misses included
+  std::int64_t dayNumber = 0;  // today's puzzle: the date it was picked for
 };
 
 struct GameFlowSetup {

@@ -8,7 +8,6 @@
 #include "game/puzzle_state.h"
 #include "game/round.h"
 #include "platform/codepage437.h"
-#include "platform/shown_text.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
 
@@ -27,6 +26,7 @@ constexpr std::size_t digitsForBytes(std::size_t bytes) {
 static_assert(1 + digitsForBytes(kHeaderBytes + kLongestAnswer + kLongestLineCategory +
                                  kCheckBytes) ==
               kLongestChallengeCode);
+static_assert(kLongestLineCategory == 23, "the refusal names the longest category");
 
 std::uint32_t crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -99,31 +99,19 @@ bool isBlankCell(char cell) {
   return byte == 0 || byte == ' ' || byte == 0xFF;
 }
 
-std::string characters(std::size_t count) {
-  return std::to_string(count) + (count == 1 ? " character" : " characters");
-}
-
-// A typed text as code page 437 cells, or why it cannot be shown.
-std::variant<std::string, std::string> cellsOf(std::string_view utf8Text, std::string_view what) {
-  std::string cells;
+// A typed text as code page 437 cells; false when a character has none, or the text is no UTF-8.
+bool cellsOf(std::string_view utf8Text, std::string& cells) {
   while (!utf8Text.empty()) {
     const Utf8Character read = decodeUtf8(utf8Text);
-    const std::string_view sequence = utf8Text.substr(0, read.byteCount);
     utf8Text.remove_prefix(read.byteCount);
-    if (!read.character) {
-      return std::variant<std::string, std::string>(
-          std::in_place_index<1>, "the " + std::string(what) + " is not UTF-8 text");
-    }
-    const std::optional<std::uint8_t> cell = cp437FromUnicode(*read.character);
+    const std::optional<std::uint8_t> cell =
+        read.character ? cp437FromUnicode(*read.character) : std::nullopt;
     if (!cell || *cell == 0) {
-      return std::variant<std::string, std::string>(std::in_place_index<1>,
-                                                    "the " + std::string(what) +
-                                                        " has a character the game cannot show: '" +
-                                                        shownExcerpt(sequence) + "'");
+      return false;
     }
     cells += static_cast<char>(*cell);
   }
-  return std::variant<std::string, std::string>(std::in_place_index<0>, std::move(cells));
+  return true;
 }
 
 std::string_view trimmedOfBlanks(std::string_view text) {
@@ -136,17 +124,15 @@ std::string_view trimmedOfBlanks(std::string_view text) {
 
 }  // namespace
 
-std::string challengeFault(const Challenge& challenge) {
+std::string_view challengeFault(const Challenge& challenge) {
   if (!isAnswerLength(static_cast<float>(challenge.word.size()))) {
-    return "the word has " + characters(challenge.word.size()) + "; a word has 5 to 10";
+    return "a word has 5 to 10 characters";
   }
   if (std::any_of(challenge.word.begin(), challenge.word.end(), isBlankCell)) {
-    return "the word has a blank; every character of the word is a letter to guess";
+    return "the word has a blank; every character of a word is a letter to guess";
   }
   if (!categoryFitsStatusLine(challenge.category)) {
-    return "the category has " + characters(challenge.category.size()) +
-           "; a category has at most " + std::to_string(kLongestLineCategory) +
-           ", to fit its line in the round";
+    return "a category has at most 23 characters, to fit its line in the round";
   }
   if (challenge.category.find('\0') != std::string::npos) {
     return "the category has a character the game cannot show";
@@ -157,32 +143,23 @@ std::string challengeFault(const Challenge& challenge) {
   return {};
 }
 
-std::variant<Challenge, std::string> challengeFromTyped(std::string_view word,
-                                                        std::string_view category,
-                                                        std::string_view guesses) {
-  using Result = std::variant<Challenge, std::string>;
-  Challenge challenge;
-  auto wordCells = cellsOf(word, "word");
-  if (wordCells.index() == 1) {
-    return Result(std::in_place_index<1>, std::get<1>(wordCells));
+TypedChallenge challengeFromTyped(std::string_view word, std::string_view category,
+                                  std::string_view guesses) {
+  TypedChallenge typed;
+  Challenge& challenge = typed.challenge;
+  if (!cellsOf(word, challenge.word)) {
+    typed.fault = "the word has a character the game cannot show";
+    return typed;
   }
-  challenge.word = std::get<0>(wordCells);
   // The line entry drops the blanks around a typed category; so does this.
-  auto categoryCells = cellsOf(trimmedOfBlanks(category), "category");
-  if (categoryCells.index() == 1) {
-    return Result(std::in_place_index<1>, std::get<1>(categoryCells));
+  if (!cellsOf(trimmedOfBlanks(category), challenge.category)) {
+    typed.fault = "the category has a character the game cannot show";
+    return typed;
   }
-  challenge.category = std::get<0>(categoryCells);
   const std::optional<float> number = parseEnteredNumber(guesses);
-  if (!number) {
-    return Result(std::in_place_index<1>,
-                  "the guesses '" + shownExcerpt(guesses) + "' are not a number");
-  }
-  challenge.guesses = isWholeAllowance(*number) ? static_cast<int>(*number) : 0;
-  if (std::string fault = challengeFault(challenge); !fault.empty()) {
-    return Result(std::in_place_index<1>, std::move(fault));
-  }
-  return Result(std::in_place_index<0>, std::move(challenge));
+  challenge.guesses = number && isWholeAllowance(*number) ? static_cast<int>(*number) : 0;
+  typed.fault = challengeFault(challenge);
+  return typed;
 }
 
 std::string makeChallengeCode(const Challenge& challenge) {

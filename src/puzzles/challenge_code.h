@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace grelvin {
 
@@ -26,15 +25,18 @@ inline constexpr char kChallengeCodeVersion = '1';
 inline constexpr std::size_t kLongestChallengeCode = 64;
 inline constexpr std::string_view kDamagedCodeMessage = "this code is damaged";
 
-// Why a challenge cannot be played ("the word has 4 characters; a word has 5 to 10"), or "" when
-// it can: the word, the category and the guesses follow the rules of the two-player entry.
-std::string challengeFault(const Challenge& challenge);
+// Why a challenge cannot be played ("a word has 5 to 10 characters"), or "" when it can: the
+// word, the category and the guesses follow the rules of the two-player entry.
+std::string_view challengeFault(const Challenge& challenge);
 
 // A challenge from what a setter typed: the word and the category as UTF-8, the guesses as a
-// number. Either the challenge, or why it is refused.
-std::variant<Challenge, std::string> challengeFromTyped(std::string_view word,
-                                                        std::string_view category,
-                                                        std::string_view guesses);
+// number; `fault` says why it is refused ("" when it is not).
+struct TypedChallenge {
+  Challenge challenge;
+  std::string_view fault;
+};
+TypedChallenge challengeFromTyped(std::string_view word, std::string_view category,
+                                  std::string_view guesses);
 
 // The code of a challenge without fault.
 std::string makeChallengeCode(const Challenge& challenge);

@@ -4,7 +4,6 @@
 
 #include <cctype>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "game/round.h"
@@ -132,21 +131,19 @@ struct TypedCase {
   const char* refusal;  // "" when made
 };
 
-class TypedChallenge : public ::testing::TestWithParam<TypedCase> {};
+class TypedPuzzle : public ::testing::TestWithParam<TypedCase> {};
 
-TEST_P(TypedChallenge, FollowsTheRulesOfTheTwoPlayerEntry) {
+TEST_P(TypedPuzzle, FollowsTheRulesOfTheTwoPlayerEntry) {
   const TypedCase& typed = GetParam();
-  const auto made = challengeFromTyped(typed.word, typed.category, typed.guesses);
-  if (std::string(typed.refusal).empty()) {
-    ASSERT_EQ(made.index(), 0U) << std::get<1>(made);
-  } else {
-    ASSERT_EQ(made.index(), 1U);
-    EXPECT_EQ(std::get<1>(made), typed.refusal);
+  const TypedChallenge made = challengeFromTyped(typed.word, typed.category, typed.guesses);
+  EXPECT_EQ(made.fault, typed.refusal);
+  if (made.fault.empty()) {
+    EXPECT_EQ(readChallengeCode(makeChallengeCode(made.challenge)), made.challenge);
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, TypedChallenge,
+    Cases, TypedPuzzle,
     ::testing::Values(
         TypedCase{"FiveLetters", "zelda", "Video Game Series", "5", ""},
         TypedCase{"TenLettersTenGuesses", "bloamsikam", "Wrestler", "10", ""},
@@ -154,21 +151,18 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"NoCategory", "coffee", "", "7", ""},
         TypedCase{"GuessesWithAFraction", "coffee", "Drinks", "7.0", ""},
         TypedCase{"CategoryOf23", "coffee", "abcdefghijklmnopqrstuvw", "7", ""},
-        TypedCase{"FourLetters", "cafe", "Drinks", "7",
-                  "the word has 4 characters; a word has 5 to 10"},
-        TypedCase{"ElevenLetters", "abcdefghijk", "Drinks", "7",
-                  "the word has 11 characters; a word has 5 to 10"},
+        TypedCase{"FourLetters", "cafe", "Drinks", "7", "a word has 5 to 10 characters"},
+        TypedCase{"ElevenLetters", "abcdefghijk", "Drinks", "7", "a word has 5 to 10 characters"},
         TypedCase{"ABlankInTheWord", "ice tea", "Drinks", "7",
-                  "the word has a blank; every character of the word is a letter to guess"},
+                  "the word has a blank; every character of a word is a letter to guess"},
         TypedCase{"NotInCodePage437", "caf\xE2\x82\xAC", "Drinks", "7",
-                  "the word has a character the game cannot show: '\xE2\x82\xAC'"},
+                  "the word has a character the game cannot show"},
         TypedCase{"NotUtf8",
                   "caf\xFF"
                   "e",
-                  "Drinks", "7", "the word is not UTF-8 text"},
+                  "Drinks", "7", "the word has a character the game cannot show"},
         TypedCase{"CategoryOf24", "coffee", "abcdefghijklmnopqrstuvwx", "7",
-                  "the category has 24 characters; a category has at most 23, to fit its line in "
-                  "the round"},
+                  "a category has at most 23 characters, to fit its line in the round"},
         TypedCase{"FourGuesses", "coffee", "Drinks", "4",
                   "the guesses must be a whole number from 5 to 10"},
         TypedCase{"ElevenGuesses", "coffee", "Drinks", "11",
@@ -176,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"HalfAGuess", "coffee", "Drinks", "6.5",
                   "the guesses must be a whole number from 5 to 10"},
         TypedCase{"GuessesNotANumber", "coffee", "Drinks", "seven",
-                  "the guesses 'seven' are not a number"}),
+                  "the guesses must be a whole number from 5 to 10"}),
     [](const ::testing::TestParamInfo<TypedCase>& info) { return std::string(info.param.name); });
 
 TEST(ChallengeCode, TypedBlanksAroundTheCategoryAreDroppedAsTheEntryDropsThem) {
   const auto made = challengeFromTyped("coffee", "  Drinks ", "7");
-  ASSERT_EQ(made.index(), 0U);
-  EXPECT_EQ(std::get<0>(made), (Challenge{"coffee", "Drinks", 7}));
+  ASSERT_EQ(made.fault, "");
+  EXPECT_EQ(made.challenge, (Challenge{"coffee", "Drinks", 7}));
 }
 
 }  // namespace

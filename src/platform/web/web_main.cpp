@@ -9,10 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
-#include <variant>
 
 #include "game/game_flow.h"
 #include "platform/program_exit.h"
@@ -79,24 +77,16 @@ grelvin::GameFlowSetup gameSetup() {
       grelvin_share_damaged();
       return setup;
     }
-    const grelvin::SetPuzzle set{grelvin::puzzleFromAnswer(challenge->word, challenge->category),
-                                 challenge->guesses};
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Challenge,
-                                         [set](grelvin::Services&) { return set; }};
-  } else if (opening == 2) {
-    auto pickedDay = std::make_shared<std::int64_t>(0);
     setup.opening = grelvin::OpeningGame{
-        grelvin::PuzzleSource::Daily, [pickedDay](grelvin::Services& services) {
-          *pickedDay = services.localDayNumber();
-          const grelvin::DailyPuzzle daily =
-              grelvin::dailyPuzzle(grelvin::generalPuzzles(), *pickedDay);
-          return grelvin::SetPuzzle{daily.puzzle, daily.guesses};
-        }};
-    setup.gameEnded = [pickedDay](const grelvin::GameEnd& end) {
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (opening == 2) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
       }
-      const std::string line = grelvin::dailyResultLine(*pickedDay, end.outcome,
+      const std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
                                                         static_cast<int>(end.state.wrongGuesses),
                                                         static_cast<int>(end.state.guessAllowance));
       // The page keeps the first result of each day; it knows the day by this start.
@@ -112,11 +102,12 @@ grelvin::GameFlowSetup gameSetup() {
 // The form's puzzle, checked and made into a code; the answer goes to the page. The page calls
 // this while the game waits, and it never waits itself.
 extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_make_challenge() {
-  auto made = grelvin::challengeFromTyped(formField(0), formField(1), formField(2));
-  if (const std::string* fault = std::get_if<std::string>(&made)) {
-    grelvin_share_made("", fault->c_str());
+  const grelvin::TypedChallenge made =
+      grelvin::challengeFromTyped(formField(0), formField(1), formField(2));
+  if (!made.fault.empty()) {
+    grelvin_share_made("", std::string(made.fault).c_str());
   } else {
-    grelvin_share_made(grelvin::makeChallengeCode(std::get<grelvin::Challenge>(made)).c_str(), "");
+    grelvin_share_made(grelvin::makeChallengeCode(made.challenge).c_str(), "");
   }
 }
 
