@@ -28,7 +28,7 @@ std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
   }
   std::error_code ignored;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
-  writeFileAtomically(path, line + '\n');
+  writeOutputFile(path, line + '\n');
   return line;
 }
 

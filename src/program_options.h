@@ -22,6 +22,8 @@ struct ProgramOptions {
   std::string textDumpPath;
   // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
   PuzzleList onePlayerPuzzles;
+  // The file the list was read from; "" for the built-in ten.
+  std::string puzzlesFile;
   std::string recordPath;
   GifScale recordScale;
   // --challenge: the code as typed; the run opens with its puzzle when it reads well.

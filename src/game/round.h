@@ -5,23 +5,23 @@
 #include <string_view>
 
 #include "game/puzzle_state.h"
+#include "platform/screen_mode.h"
 #include "platform/services.h"
 
 namespace grelvin {
 
-enum class RoundOutcome { Won, Lost };
-
-// The round's second status line reads "The Category is: " and the category behind it, on one
-// row of text cells. A longer category would start on the next row, under the guesses line, so
-// every source of puzzles keeps its categories to what fits.
+// The round's second status line: the label, then the category, on one row of the text grid; a
+// longer category would not fit behind the label (it would start on the next row, under the
+// guesses line), so every source of puzzles keeps its categories to what fits.
 inline constexpr std::string_view kCategoryLabel = "The Category is: ";
-inline constexpr std::size_t kLongestLineCategory =
-    static_cast<std::size_t>(kTextColumns) - kCategoryLabel.size();
+inline constexpr std::size_t kLongestShownCategory = kTextColumns - kCategoryLabel.size();
 
 // Whether a category (code page 437, one cell a character) fits behind its label.
 inline bool categoryFitsStatusLine(std::string_view cp437Category) {
-  return cp437Category.size() <= kLongestLineCategory;
+  return cp437Category.size() <= kLongestShownCategory;
 }
+
+enum class RoundOutcome { Won, Lost };
 
 // Plays one round on the puzzle a source has filled in: every turn redraws the screen from the
 // record, asks for one guess and evaluates it, until every position is shown or no guess is left.

@@ -10,6 +10,7 @@
 #include "platform/codepage437.h"
 #include "platform/text_format.h"
 #include "platform/utf8.h"
+#include "puzzles/puzzle_list.h"
 
 namespace grelvin {
 namespace {
@@ -23,10 +24,10 @@ constexpr std::size_t kCheckBytes = 4;
 constexpr std::size_t digitsForBytes(std::size_t bytes) {
   return (bytes * 8 + kBitsPerDigit - 1) / kBitsPerDigit;
 }
-static_assert(1 + digitsForBytes(kHeaderBytes + kLongestAnswer + kLongestLineCategory +
+static_assert(1 + digitsForBytes(kHeaderBytes + kLongestAnswer + kLongestShownCategory +
                                  kCheckBytes) ==
               kLongestChallengeCode);
-static_assert(kLongestLineCategory == 23, "the refusal names the longest category");
+static_assert(kLongestShownCategory == 23, "the refusal names the longest category");
 
 std::uint32_t crc32(std::string_view bytes) {
   std::uint32_t crc = 0xFFFFFFFFu;
@@ -94,9 +95,10 @@ std::optional<std::string> fromDigits(std::string_view digits) {
   return bytes;
 }
 
-bool isBlankCell(char cell) {
-  const auto byte = static_cast<std::uint8_t>(cell);
-  return byte == 0 || byte == ' ' || byte == 0xFF;
+// Every character of a word is a letter to guess at the Letter prompt; a category is typed at the
+// setter's prompt.
+bool isWordCell(char cell) {
+  return cell != ' ' && typedAtTheLetterPrompt(cell);
 }
 
 // A typed text as code page 437 cells; false when a character has none, or the text is no UTF-8.
@@ -128,14 +130,14 @@ std::string_view challengeFault(const Challenge& challenge) {
   if (!isAnswerLength(static_cast<float>(challenge.word.size()))) {
     return "a word has 5 to 10 characters";
   }
-  if (std::any_of(challenge.word.begin(), challenge.word.end(), isBlankCell)) {
-    return "the word has a blank; every character of a word is a letter to guess";
+  if (!std::all_of(challenge.word.begin(), challenge.word.end(), isWordCell)) {
+    return "the word has a blank or a character that cannot be typed at the Letter prompt";
   }
   if (!categoryFitsStatusLine(challenge.category)) {
     return "a category has at most 23 characters, to fit its line in the round";
   }
-  if (challenge.category.find('\0') != std::string::npos) {
-    return "the category has a character the game cannot show";
+  if (!std::all_of(challenge.category.begin(), challenge.category.end(), typedAtTheLetterPrompt)) {
+    return "the category has a character that cannot be typed";
   }
   if (!isWholeAllowance(static_cast<float>(challenge.guesses))) {
     return "the guesses must be a whole number from 5 to 10";

@@ -11,11 +11,11 @@
 namespace grelvin {
 namespace {
 
-// The code page 437 characters the game shows in a word: all but the blanks (0, 32 and 255).
+// The code page 437 characters of a word: those the Letter prompt takes, but for the space.
 std::string shownCharacters() {
   std::string characters;
-  for (int byte = 1; byte <= 254; ++byte) {
-    if (byte != ' ') {
+  for (int byte = 0x21; byte <= 0xFE; ++byte) {
+    if (byte != 0x7F) {
       characters += static_cast<char>(byte);
     }
   }
@@ -37,7 +37,7 @@ TEST(ChallengeCode, EveryLengthAllowanceAndShownCharacterReadsBack) {
   std::string wordCharactersSeen;
   for (int length = 5; length <= 10; ++length) {
     for (int guesses = 5; guesses <= 10; ++guesses) {
-      for (std::size_t categoryLength : {std::size_t{0}, std::size_t{1}, kLongestLineCategory}) {
+      for (std::size_t categoryLength : {std::size_t{0}, std::size_t{1}, kLongestShownCategory}) {
         // The words and categories go through every shown character, the space included in
         // categories.
         const Challenge challenge{textFrom(shown, start, static_cast<std::size_t>(length)),
@@ -60,7 +60,7 @@ TEST(ChallengeCode, EveryLengthAllowanceAndShownCharacterReadsBack) {
 }
 
 TEST(ChallengeCode, TheLongestPuzzleFillsTheLongestCode) {
-  const Challenge longest{"abcdefghij", std::string(kLongestLineCategory, 'c'), 10};
+  const Challenge longest{"abcdefghij", std::string(kLongestShownCategory, 'c'), 10};
   EXPECT_EQ(makeChallengeCode(longest).size(), kLongestChallengeCode);
 }
 
@@ -88,7 +88,7 @@ TEST(ChallengeCode, BlanksAroundAndSmallLettersReadAsTheCode) {
 TEST(ChallengeCode, EverySingleCharacterChangeIsRefused) {
   for (const Challenge& challenge :
        {Challenge{"coffee", "Drinks", 7}, Challenge{"vorst", "", 5},
-        Challenge{"\x01\xFE\x80zzzzzzz", std::string(kLongestLineCategory, '\xDB'), 10}}) {
+        Challenge{"!\xFE\x80zzzzzzz", std::string(kLongestShownCategory, '\xDB'), 10}}) {
     const std::string code = makeChallengeCode(challenge);
     SCOPED_TRACE(code);
     for (std::size_t place = 0; place < code.size(); ++place) {
@@ -154,7 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"FourLetters", "cafe", "Drinks", "7", "a word has 5 to 10 characters"},
         TypedCase{"ElevenLetters", "abcdefghijk", "Drinks", "7", "a word has 5 to 10 characters"},
         TypedCase{"ABlankInTheWord", "ice tea", "Drinks", "7",
-                  "the word has a blank; every character of a word is a letter to guess"},
+                  "the word has a blank or a character that cannot be typed at the Letter prompt"},
+        TypedCase{"ASymbolOfAControlKey", "caf\xE2\x99\xAAs", "Drinks", "7",
+                  "the word has a blank or a character that cannot be typed at the Letter prompt"},
+        TypedCase{"ANoBreakSpaceInTheCategory", "coffee",
+                  "Hot\xC2\xA0"
+                  "Drinks",
+                  "7", "the category has a character that cannot be typed"},
         TypedCase{"NotInCodePage437", "caf\xE2\x82\xAC", "Drinks", "7",
                   "the word has a character the game cannot show"},
         TypedCase{"NotUtf8",
