@@ -588,6 +588,21 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     await page.goto(`${site.url}#challenge=${damaged}`);
     await expectAsHeadless(page, '', {args: ['--challenge', damaged]});
     assert.equal(await page.locator('#share-status-text').innerText(), 'this code is damaged');
+
+    // The result offered is the day's first, however often today's puzzle is played.
+    const offered = await page.evaluate(() => {
+      const results = [];
+      for (const [line, day] of [['Grel Vin 2026-12-21: lost with 7 misses of 7 guesses', 21],
+                                 ['Grel Vin 2026-12-21: won with 0 misses of 7 guesses', 21],
+                                 ['Grel Vin 2026-12-22: won with 1 miss of 5 guesses', 22]]) {
+        window.grelvinShare.dailyResult(line, `Grel Vin 2026-12-${day}:`);
+        results.push(document.getElementById('share-status-text').textContent);
+      }
+      return results;
+    });
+    assert.deepEqual(offered, ['Grel Vin 2026-12-21: lost with 7 misses of 7 guesses',
+                               'Grel Vin 2026-12-21: lost with 7 misses of 7 guesses',
+                               'Grel Vin 2026-12-22: won with 1 miss of 5 guesses']);
     await closePage(page);
   });
 
