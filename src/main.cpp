@@ -4,12 +4,15 @@
 #include <csignal>
 #include <exception>
 #include <iostream>
+#include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
@@ -22,6 +25,8 @@
 #include "platform/shown_text.h"
 #include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
+#include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
@@ -32,11 +37,49 @@ namespace {
 
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
+constexpr int kOutOfMemoryStatus = 1;
 
-int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
+// Whether the first game of each day is kept between runs (the window's), so that today's
+// result names it; a headless run keeps nothing.
+enum class DailyKeeping { KeepFirstResult, None };
+
+// The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
+// A damaged code is said on standard error, and the game starts at the menu as usual.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}};
+  if (options.challengeCode) {
+    const std::optional<grelvin::Challenge> challenge =
+        grelvin::readChallengeCode(*options.challengeCode);
+    if (!challenge) {
+      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      return setup;
+    }
+    setup.opening = grelvin::OpeningGame{
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (options.daily) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+      if (end.state.source != grelvin::PuzzleSource::Daily) {
+        return;
+      }
+      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
+                                                  static_cast<int>(end.state.wrongGuesses),
+                                                  static_cast<int>(end.state.guessAllowance));
+      const std::string path = grelvin::dailyResultPath();
+      if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
+        line = grelvin::firstResultOfDay(path, end.dayNumber, line);
+      }
+      std::cout << line << std::endl;
+    };
+  }
+  return setup;
+}
+
+int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state, onePlayerPuzzles);
+    grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
@@ -71,32 +114,38 @@ class RunNarration {
     return *relay_;
   }
 
-  // Writes the transcript file, if one was asked for; false, the message written, when it fails.
-  bool writeTranscript() const {
-    const std::string error = transcript_ ? transcript_->write() : std::string();
+  // Whether the transcript file can be written, as it was opened before the run; false, the
+  // message written, when it cannot.
+  bool opened() const { return reported(transcript_ ? transcript_->error() : std::string()); }
+  // Puts the transcript file in place, if one was asked for; false, the message written, when
+  // that fails.
+  bool writeTranscript() { return reported(transcript_ ? transcript_->commit() : std::string()); }
+
+ private:
+  static bool reported(const std::string& error) {
     if (!error.empty()) {
       std::cerr << "grelvin: cannot write the narration: " << error << '\n';
     }
     return error.empty();
   }
 
- private:
   bool hold_;
   std::optional<grelvin::NarrationTranscript> transcript_;
   std::optional<grelvin::SpeechDispatcherVoice> voice_;
   std::optional<grelvin::NarrationRelay> relay_;
 };
 
-// Two of the files a run reads and writes that are one file: the script would be overwritten,
-// or one output by the other. "" when they are all apart.
+// Two of the files a run reads and writes that are one file: the puzzle list or the script
+// would be overwritten, or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
   struct NamedFile {
     std::string_view option;
     const std::string& path;
   };
   const std::string standardOutput;
-  const std::array<NamedFile, 5> files{
-      {{"--keys-file", options.keysFile},
+  const std::array<NamedFile, 6> files{
+      {{"--puzzles", options.puzzlesFile},
+       {"--keys-file", options.keysFile},
        {"--screenshot", options.screenshotPath},
        {"--text-dump", options.textDumpPath},
        {"--record", options.recordPath},
@@ -135,6 +184,13 @@ std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& o
   }
 }
 
+// A file the run writes: what the messages call it, its name, and the file once opened.
+struct RunOutput {
+  std::string_view what;
+  const std::string& path;
+  std::unique_ptr<grelvin::OutputFile> file;
+};
+
 int runHeadless(const grelvin::ProgramOptions& options) {
   // Beyond a file size limit a write then fails with a message, instead of ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -146,43 +202,66 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!keys) {
     return grelvin::kBadUsageStatus;
   }
+  // Every output is opened before the run, so that a bad name costs no run and hides no other
+  // fault.
+  std::array<RunOutput, 3> outputs{{{"the screenshot", options.screenshotPath, nullptr},
+                                    {"the text dump", options.textDumpPath, nullptr},
+                                    {"the recording", options.recordPath, nullptr}}};
+  RunOutput& screenshot = outputs[0];
+  RunOutput& textDump = outputs[1];
+  RunOutput& recording = outputs[2];
+  bool allOpened = true;
+  for (RunOutput& output : outputs) {
+    if (output.path.empty()) {
+      continue;
+    }
+    output.file = std::make_unique<grelvin::OutputFile>(output.path);
+    if (!output.file->error().empty()) {
+      std::cerr << "grelvin: cannot write " << output.what << ": " << output.file->error() << '\n';
+      allOpened = false;
+    }
+  }
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    allOpened = false;
+  }
+  if (!allOpened) {
+    return kOutputFailedStatus;
+  }
+
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
-
+  if (options.startDayNumber) {
+    headless.startDayNumber = *options.startDayNumber;
+  }
   grelvin::HeadlessBackend backend(std::move(headless));
-  if (!options.recordPath.empty()) {
-    backend.startRecording(options.recordScale);
+  if (recording.file) {
+    backend.startRecording(options.recordScale, [&recording](std::string_view bytes) {
+      return recording.file->write(bytes);
+    });
   }
-  RunNarration narration(options);
   grelvin::Services services(narration.around(backend));
-  const int status = runGame(services, options.onePlayerPuzzles);
-
+  int status = runGame(services, gameSetup(options, DailyKeeping::None));
   if (!narration.writeTranscript()) {
-    return kOutputFailedStatus;
+    status = kOutputFailedStatus;
   }
-  if (!options.screenshotPath.empty()) {
-    const std::string error =
-        grelvin::writeScreenshotPng(backend.lastFrame(), options.screenshotPath);
+
+  const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the screenshot: " << error << '\n';
-      return kOutputFailedStatus;
+      std::cerr << "grelvin: cannot write " << output.what << ": " << error << '\n';
+      status = kOutputFailedStatus;
     }
+  };
+  if (screenshot.file) {
+    report(screenshot, grelvin::writeScreenshotPng(backend.lastFrame(), *screenshot.file));
   }
-  if (!options.textDumpPath.empty()) {
-    const std::string error = grelvin::writeTextDump(services.display(), options.textDumpPath);
-    if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the text dump: " << error << '\n';
-      return kOutputFailedStatus;
-    }
+  if (textDump.file) {
+    report(textDump, grelvin::writeTextDump(services.display(), *textDump.file));
   }
-  if (!options.recordPath.empty()) {
-    const std::string error = grelvin::writeRecording(*backend.recorder(), options.recordPath);
-    if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the recording: " << error << '\n';
-      return kOutputFailedStatus;
-    }
+  if (recording.file) {
+    report(recording, grelvin::writeRecording(*backend.recorder(), *recording.file));
   }
   return status;
 }
@@ -200,11 +279,15 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
+  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
   RunNarration narration(options);
+  if (!narration.opened()) {
+    return kOutputFailedStatus;
+  }
   grelvin::Services services(narration.around(*backend));
   int status = kNoDisplayStatus;
   try {
-    status = runGame(services, options.onePlayerPuzzles);
+    status = runGame(services, setup);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
   }
@@ -220,10 +303,16 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 
 int main(int argc, char** argv) {
   grelvin::openClosedStandardDescriptors();
-  const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
-  if (commandLine.exitNow) {
-    return *commandLine.exitNow;
+  try {
+    const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
+    if (commandLine.exitNow) {
+      return *commandLine.exitNow;
+    }
+    return commandLine.options.headless ? runHeadless(commandLine.options)
+                                        : runWindowed(commandLine.options);
+  } catch (const std::bad_alloc&) {
+    // Unwound this far, every output not yet committed has been discarded.
+    std::cerr << "grelvin: out of memory\n";
+    return kOutOfMemoryStatus;
   }
-  return commandLine.options.headless ? runHeadless(commandLine.options)
-                                      : runWindowed(commandLine.options);
 }

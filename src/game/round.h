@@ -1,11 +1,25 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "game/puzzle_state.h"
+#include "platform/screen_mode.h"
 #include "platform/services.h"
 
 namespace grelvin {
+
+// The round's second status line: the label, then the category, on one row of the text grid; a
+// longer category would not fit behind the label (it would start on the next row, under the
+// guesses line), so every source of puzzles keeps its categories to what fits.
+inline constexpr std::string_view kCategoryLabel = "The Category is: ";
+inline constexpr std::size_t kLongestShownCategory = kTextColumns - kCategoryLabel.size();
+
+// Whether a category (code page 437, one cell a character) fits behind its label.
+inline bool categoryFitsStatusLine(std::string_view cp437Category) {
+  return cp437Category.size() <= kLongestShownCategory;
+}
 
 enum class RoundOutcome { Won, Lost };
 

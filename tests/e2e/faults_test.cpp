@@ -363,5 +363,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"WinAnimationSigint", kToWin, "", kIntoAnimationSeconds, Ending::Sigint}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
 
+// A display that is there but out of reach because the game may open too few files is not
+// reported as a missing display.
+TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
+  if (!onPath("Xvfb")) {
+    GTEST_SKIP() << "needs Xvfb";
+  }
+  XServer xServer;
+  ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
+  const ProgramResult result =
+      runProgram({{"sh", "-c", "ulimit -n 5 && exec \"$0\" --mute", GRELVIN_BINARY},
+                  windowed({{"DISPLAY", xServer.name()},
+                            {"SDL_VIDEODRIVER", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt}}),
+                  30});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.standardError.find("'" + xServer.name() +
+                                      "' could not be reached: at most 5 files may be open, by "
+                                      "ulimit -n"),
+            std::string::npos)
+      << result.standardError;
+}
+
 }  // namespace
 }  // namespace grelvin

@@ -108,6 +108,43 @@ TEST_F(PuzzleListGame, LettersOfCodePage437AreShownAndGuessed) {
   EXPECT_EQ(hit.row(21), "There is 1 \xC3\xA8's");
 }
 
+// The longest category a list may hold fills its line to the last column and leaves the next
+// line alone; a capitalised word is played in lower case.
+TEST_F(PuzzleListGame, TheLongestCategoryFitsItsLineAndCapitalsArePlayedSmall) {
+  const std::string category = "Twenty-three characters";
+  ASSERT_EQ(category.size(), 23U);
+  const GameRun run =
+      play(writeList("London " + category + "\n"), kOnePlayer + "l{Enter}", kRoundStart + 0.5);
+  EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+  EXPECT_EQ(run.row(14), "The Category is: " + category);
+  EXPECT_EQ(run.row(15).rfind("You have ", 0), 0U) << run.row(15);
+  EXPECT_EQ(run.row(21), "There is 1 l's");
+}
+
+// Under --verbose the game says which list it read; a name finds the shipped list before a file
+// of that name in the current folder.
+TEST_F(PuzzleListGame, VerboseSaysWhichListWasRead) {
+  writeList("apple Fruit\n");
+  std::filesystem::copy_file(directory_ / "list.txt", directory_ / "children");
+  const auto run = [&](const std::string& list) {
+    return runProgram({{"sh", "-c", "cd \"$0\" && exec \"$@\"", directory_.string(), GRELVIN_BINARY,
+                        "--headless", "--verbose", "--puzzles", list, "--until", "0"},
+                       {},
+                       20});
+  };
+  const ProgramResult shipped = run("children");
+  EXPECT_EQ(shipped.exitStatus, 0);
+  EXPECT_EQ(shipped.standardError,
+            "grelvin: the one-player puzzles come from the shipped list '" +
+                (std::filesystem::path(GRELVIN_BINARY).parent_path() / "grelvin-source-puzzles" /
+                 "children.txt")
+                    .string() +
+                "'; the file 'children' here is not read: give it as ./children\n");
+  const ProgramResult here = run("./children");
+  EXPECT_EQ(here.exitStatus, 0);
+  EXPECT_EQ(here.standardError, "grelvin: the one-player puzzles come from './children'\n");
+}
+
 TEST_F(PuzzleListGame, AShippedListIsFoundByName) {
   const GameRun firstTurn = play("children", kOnePlayer);
   EXPECT_EQ(firstTurn.result.exitStatus, 0);

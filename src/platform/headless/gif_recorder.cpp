@@ -76,9 +76,12 @@ struct GifRecorder::Snapshot {
 struct GifRecorder::Encoder {
   GifFileType* gif = nullptr;
   std::string output;
+  GifRecorder::ByteSink sink;
   std::size_t largestBytes = 0;
   std::size_t bytesMade = 0;
   bool tooLarge = false;
+  bool outOfMemory = false;
+  bool sinkFailed = false;
   bool screenWritten = false;
   // The first picture's palette, the file's global colour table.
   std::array<Rgb, 256> globalColours{};
@@ -92,11 +95,19 @@ struct GifRecorder::Encoder {
       return 0;  // giflib reports the short write
     }
     encoder->bytesMade += count;
+    const std::string_view made(reinterpret_cast<const char*>(bytes), count);
+    if (encoder->sink) {
+      if (!encoder->sink(made)) {
+        encoder->sinkFailed = true;
+        return 0;
+      }
+      return length;
+    }
     try {
-      encoder->output.append(reinterpret_cast<const char*>(bytes),
-                             static_cast<std::size_t>(length));
+      encoder->output.append(made);
     } catch (const std::bad_alloc&) {
-      return 0;  // giflib reports the short write
+      encoder->outOfMemory = true;
+      return 0;
     }
     return length;
   }
@@ -293,6 +304,10 @@ bool GifRecorder::writeFrame(const Snapshot& picture, int left, int top, int wid
   return true;
 }
 
+void GifRecorder::sendBytesTo(ByteSink sink) {
+  encoder_->sink = std::move(sink);
+}
+
 std::string GifRecorder::takeEncodedBytes() {
   return std::exchange(encoder_->output, std::string());
 }
@@ -310,8 +325,29 @@ void GifRecorder::fail(const std::string& what, int gifError) {
              "; record a shorter run or at a smaller scale";
     return;
   }
+  if (encoder_->sinkFailed) {
+    error_ = what + ": the file could not be written";
+    return;
+  }
+  if (encoder_->outOfMemory || gifError == E_GIF_ERR_NOT_ENOUGH_MEM) {
+    error_ = what + ": out of memory";
+    return;
+  }
   const char* reason = GifErrorString(gifError);
   error_ = what + ": " + (reason != nullptr ? reason : "unknown error");
+}
+
+std::string writeRecording(GifRecorder& recorder, OutputFile& output) {
+  recorder.finish();
+  // A failed write is told best by the file itself.
+  if (!output.error().empty()) {
+    return output.error();
+  }
+  if (!recorder.error().empty()) {
+    return recorder.error();
+  }
+  output.write(recorder.takeEncodedBytes());
+  return output.commit();
 }
 
 std::string writeRecording(GifRecorder& recorder, const std::string& path) {
@@ -319,7 +355,7 @@ std::string writeRecording(GifRecorder& recorder, const std::string& path) {
   if (!recorder.error().empty()) {
     return recorder.error();
   }
-  return writeFileAtomically(path, recorder.takeEncodedBytes());
+  return writeOutputFile(path, recorder.takeEncodedBytes());
 }
 
 }  // namespace grelvin

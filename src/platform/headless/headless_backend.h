@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/calendar.h"
 #include "platform/headless/gif_recorder.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/picture.h"
@@ -20,6 +21,8 @@ struct HeadlessOptions {
   std::optional<double> untilSeconds;
   // The time of day at the start, in seconds since midnight.
   double clockSeconds = 43200.0;
+  // The date at the start, as a day number: 2026-01-01 unless a run chooses another.
+  std::int64_t startDayNumber = dayNumberOf({2026, 1, 1});
 };
 
 // A backend with a virtual clock and scripted keys, for tests and scripted runs: waits take no
@@ -42,21 +45,25 @@ class HeadlessBackend : public Backend {
 
   double nowSeconds() override { return nowSeconds_; }
   double startTimeOfDaySeconds() override { return options_.clockSeconds; }
+  std::int64_t startDayNumber() override { return options_.startDayNumber; }
   void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
 
+  // The first kMostTonesLogged tones, for tests; a long run keeps only their number.
+  static constexpr std::size_t kMostTonesLogged = 1024;
   const std::vector<ToneRecord>& tones() const { return tones_; }
+  std::size_t toneCount() const { return toneCount_; }
   std::size_t presentCount() const { return presentCount_; }
   // The last frame presented: what the player would see now.
   const Picture& lastFrame() const { return lastFrame_; }
   // Keys of the script not yet pressed.
   std::size_t keysLeft() const { return options_.keys.size() - nextKey_; }
   // From now on every presented frame goes into a GIF recording, at the virtual time it is
-  // shown.
-  void startRecording(GifScale scale);
+  // shown; its bytes go to the sink as they are made, or are kept when there is none.
+  void startRecording(GifScale scale, GifRecorder::ByteSink sink = {});
   // The recording of the run so far; null until startRecording.
   GifRecorder* recorder() { return recorder_.get(); }
 
@@ -75,6 +82,7 @@ class HeadlessBackend : public Backend {
   // Whether every key pressed so far has been read; a timed key counts from the previous read.
   bool previousKeyRead_ = true;
   std::vector<ToneRecord> tones_;
+  std::size_t toneCount_ = 0;
   std::size_t presentCount_ = 0;
   Picture lastFrame_;
   std::unique_ptr<GifRecorder> recorder_;

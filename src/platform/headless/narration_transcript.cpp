@@ -2,36 +2,25 @@
 
 #include <cstdio>
 
-#include "platform/headless/output_file.h"
-
 namespace grelvin {
-namespace {
 
-constexpr std::string_view kCutLine = "(The narration stops here: it grew too long to keep.)\n";
-
-}  // namespace
+NarrationTranscript::NarrationTranscript(const std::string& path) {
+  if (path != "-") {
+    file_ = std::make_unique<OutputFile>(path);
+  }
+}
 
 void NarrationTranscript::narrate(std::string_view line) {
-  if (toStandardOutput()) {
+  if (!file_) {
     std::fwrite(line.data(), 1, line.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
     return;
   }
-  if (cut_) {
-    return;
+  // A failed write is kept in error() and reported by commit(); the game plays on.
+  if (file_->error().empty()) {
+    file_->write(std::string(line) + '\n');
   }
-  if (kept_.size() + line.size() + 1 + kCutLine.size() > kMostBytes) {
-    kept_ += kCutLine;
-    cut_ = true;
-    return;
-  }
-  kept_ += line;
-  kept_ += '\n';
-}
-
-std::string NarrationTranscript::write() const {
-  return toStandardOutput() ? std::string() : writeFileAtomically(path_, kept_);
 }
 
 }  // namespace grelvin

@@ -1,33 +1,29 @@
 #pragma once
 
-#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 
+#include "platform/headless/output_file.h"
 #include "platform/narration_relay.h"
 
 namespace grelvin {
 
-// The narration as text, one line each: to standard output as the lines come ("-"), or kept and
-// written to a file whole at the end of the run, like the other outputs.
+// The narration as text, one line each: to standard output as the lines come ("-"), or into a
+// file that is put in place whole at the end of the run, like the other outputs (OutputFile).
 class NarrationTranscript final : public NarrationListener {
  public:
-  explicit NarrationTranscript(std::string path) : path_(std::move(path)) {}
+  explicit NarrationTranscript(const std::string& path);
+
+  // Why the file cannot be written; "" while all is well (always for standard output).
+  std::string error() const { return file_ ? file_->error() : std::string(); }
 
   void narrate(std::string_view line) override;
-  // Writes the file (nothing for "-"): "" on success, else the reason.
-  std::string write() const;
-
-  // A transcript kept for a file stops growing here; a run that long says so in its last line.
-  static constexpr std::size_t kMostBytes = 64 * 1024 * 1024;
+  // Puts the file in place (nothing to do for standard output): "" on success, else the reason.
+  std::string commit() { return file_ ? file_->commit() : std::string(); }
 
  private:
-  bool toStandardOutput() const { return path_ == "-"; }
-
-  std::string path_;
-  std::string kept_;
-  bool cut_ = false;
+  std::unique_ptr<OutputFile> file_;  // null for standard output
 };
 
 }  // namespace grelvin

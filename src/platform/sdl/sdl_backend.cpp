@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/program_exit.h"
@@ -13,9 +17,28 @@
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
 #include "platform/sdl/x11_window.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
+
+// Why no display driver started. A display named in the environment is there, but may be out of
+// reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
+// pipes and the libraries' files need more than a handful.
+constexpr rlim_t kFewestFilesForAWindow = 16;
+
+std::string noDisplayReason() {
+  const char* const display = std::getenv("DISPLAY");
+  rlimit limit{};
+  if (display != nullptr && *display != '\0' && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+      limit.rlim_cur < kFewestFilesForAWindow) {
+    return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
+           std::to_string(limit.rlim_cur) +
+           " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(kFewestFilesForAWindow);
+  }
+  return "no display found";
+}
 
 // SDL's video subsystem, for as long as the backend lives.
 class SdlVideo {
@@ -37,7 +60,7 @@ class SdlVideo {
     if (showsNothingUnasked()) {
       SDL_Quit();
       xlib.reset();
-      throw DisplayUnavailable("no display found");
+      throw DisplayUnavailable(noDisplayReason());
     }
     // The X server's own events about the window: its real size, and its end.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
