@@ -105,5 +105,17 @@ TEST_F(Narration, HeldMessagesWaitForAKeyWhichTheNextEntryReceives) {
   }
 }
 
+// A narration file that cannot be written costs no game: the run stops before it starts.
+TEST_F(Narration, ToAFileThatCannotBeWrittenStopsTheRunBeforeItStarts) {
+  ProgramLaunch launch;
+  launch.arguments = {GRELVIN_BINARY, "--headless",  "--keys",
+                      "{Space}x",     "--narration", file("no such folder/narration.txt")};
+  const ProgramResult result = runProgram(launch);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.standardError.find("cannot write the narration"), std::string::npos)
+      << result.standardError;
+  EXPECT_FALSE(std::filesystem::exists(file("no such folder")));
+}
+
 }  // namespace
 }  // namespace grelvin
