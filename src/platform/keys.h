@@ -43,7 +43,8 @@ inline bool isExtended(std::string_view key) {
 // Every backend hands its key presses to the functions below, which know the PC's codes: a
 // press of a named key (with the modifiers held), or a typed character.
 
-// The keys that have a name rather than a character of their own.
+// The keys that have a name rather than a character of their own. No F11: it toggles full
+// screen in every backend and never reaches the game.
 enum class NamedKey : std::uint8_t {
   Enter,
   Backspace,
