@@ -11,17 +11,24 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
 #include "platform/key_session.h"
+#include "platform/narration_relay.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
+#include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
+#include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "standard_descriptors.h"
 #include "statistics_file.h"
 
@@ -35,9 +42,104 @@ constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 constexpr int kOutOfMemoryStatus = 1;
 
-// What a game runs with besides its backend.
-struct GameSetup {
-  const grelvin::PuzzleList& onePlayerPuzzles;
+// Whether the first game of each day is kept between runs (the window's), so that today's
+// result names it; a headless run keeps nothing.
+enum class DailyKeeping { KeepFirstResult, None };
+
+// The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
+// A damaged code is said on standard error, and the game starts at the menu as usual.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}, {}};
+  if (options.challengeCode) {
+    const std::optional<grelvin::Challenge> challenge =
+        grelvin::readChallengeCode(*options.challengeCode);
+    if (!challenge) {
+      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      return setup;
+    }
+    setup.opening = grelvin::OpeningGame{
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (options.daily) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+      if (end.state.source != grelvin::PuzzleSource::Daily) {
+        return;
+      }
+      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
+                                                  static_cast<int>(end.state.wrongGuesses),
+                                                  static_cast<int>(end.state.guessAllowance));
+      const std::string path = grelvin::dailyResultPath();
+      if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
+        line = grelvin::firstResultOfDay(path, end.dayNumber, line);
+      }
+      std::cout << line << std::endl;
+    };
+  }
+  return setup;
+}
+
+int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
+  grelvin::PuzzleState state;
+  try {
+    grelvin::runGameFlow(services, state, setup);
+  } catch (const grelvin::ProgramExit& exit) {
+    return exit.status;
+  }
+}
+
+// What a run asked of the narration: a transcript, speech, held messages.
+class RunNarration {
+ public:
+  explicit RunNarration(const grelvin::ProgramOptions& options) : hold_(options.holdMessages) {
+    if (!options.narrationPath.empty()) {
+      transcript_.emplace(options.narrationPath);
+    }
+    if (options.speak) {
+      voice_.emplace();
+    }
+  }
+
+  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
+  // such a game is the same to the tick.
+  grelvin::Backend& around(grelvin::Backend& backend) {
+    std::vector<grelvin::NarrationListener*> listeners;
+    if (transcript_) {
+      listeners.push_back(&*transcript_);
+    }
+    if (voice_) {
+      listeners.push_back(&*voice_);
+    }
+    if (listeners.empty() && !hold_) {
+      return backend;
+    }
+    relay_.emplace(backend, std::move(listeners), hold_);
+    return *relay_;
+  }
+
+  // Whether the transcript file can be written, as it was opened before the run; false, the
+  // message written, when it cannot.
+  bool opened() const { return reported(transcript_ ? transcript_->error() : std::string()); }
+  // Puts the transcript file in place, if one was asked for; false, the message written, when
+  // that fails.
+  bool writeTranscript() { return reported(transcript_ ? transcript_->commit() : std::string()); }
+
+ private:
+  static bool reported(const std::string& error) {
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+    }
+    return error.empty();
+  }
+
+  bool hold_;
+  std::optional<grelvin::NarrationTranscript> transcript_;
+  std::optional<grelvin::SpeechDispatcherVoice> voice_;
+  std::optional<grelvin::NarrationRelay> relay_;
+};
+
+// What a game keeps beyond itself: its keys (--save-keys) and its rounds in the statistics.
+struct Keeping {
   // --puzzles as given, or the key script's; empty for the built-in puzzles.
   std::string puzzlesNameOrPath;
   // The file --puzzles read; "" for the built-in puzzles or the key script's list.
@@ -47,33 +149,6 @@ struct GameSetup {
   // Where the rounds are counted; nullopt: nowhere.
   std::optional<std::string> statisticsPath;
 };
-
-int runGame(grelvin::Services& services, const GameSetup& setup) {
-  grelvin::PuzzleState state;
-  std::optional<grelvin::StatisticsFile> statistics;
-  grelvin::RoundEnded countRound;
-  if (setup.statisticsPath) {
-    statistics.emplace(*setup.statisticsPath);
-    const std::string onePlayerSource =
-        setup.puzzlesNameOrPath.empty()
-            ? grelvin::sourceName(grelvin::PuzzleSource::BuiltIn)
-            : grelvin::sourceName(grelvin::PuzzleSource::List, setup.puzzlesNameOrPath);
-    countRound = [&statistics, onePlayerSource](bool twoPlayer, grelvin::RoundOutcome outcome,
-                                                const grelvin::PuzzleState& ended) {
-      const std::string message = statistics->addRound(
-          twoPlayer ? grelvin::sourceName(grelvin::PuzzleSource::TwoPlayer) : onePlayerSource,
-          outcome == grelvin::RoundOutcome::Won, static_cast<int>(ended.wrongGuesses));
-      if (!message.empty()) {
-        std::cerr << "grelvin: " << message << '\n';
-      }
-    };
-  }
-  try {
-    grelvin::runGameFlow(services, state, setup.onePlayerPuzzles, countRound);
-  } catch (const grelvin::ProgramExit& exit) {
-    return exit.status;
-  }
-}
 
 // --stats: the statistics as a table on standard output.
 int printStatistics(const grelvin::ProgramOptions& options) {
@@ -91,13 +166,13 @@ int printStatistics(const grelvin::ProgramOptions& options) {
 
 // The name a saved session gives the puzzle list: a file named by its path by its whole path, so
 // that the session replays from any folder; a shipped list by its name.
-std::string puzzlesForTheSession(const GameSetup& setup) {
-  if (setup.puzzlesFile.empty() || setup.puzzlesFile != setup.puzzlesNameOrPath) {
-    return setup.puzzlesNameOrPath;
+std::string puzzlesForTheSession(const Keeping& keeping) {
+  if (keeping.puzzlesFile.empty() || keeping.puzzlesFile != keeping.puzzlesNameOrPath) {
+    return keeping.puzzlesNameOrPath;
   }
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(setup.puzzlesFile, error);
-  return error ? setup.puzzlesFile : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(keeping.puzzlesFile, error);
+  return error ? keeping.puzzlesFile : whole.lexically_normal().string();
 }
 
 // Opens the --save-keys output before the game, so that a bad name costs no game. False, the
@@ -114,25 +189,38 @@ bool openSavedKeys(const std::string& path, std::unique_ptr<grelvin::OutputFile>
   return true;
 }
 
-// Runs the game, its keys saved as a key script when --save-keys asks for it. The status of the
+// Runs the game, counting its rounds and saving its keys as `keeping` asks. The status of the
 // game, or kOutputFailedStatus when the keys could not be saved (the reason said).
-int runSavingKeys(grelvin::Services& services, const GameSetup& setup) {
-  if (setup.savedKeys == nullptr) {
+int runKeeping(grelvin::Services& services, grelvin::GameFlowSetup setup, const Keeping& keeping) {
+  std::optional<grelvin::StatisticsFile> statistics;
+  if (keeping.statisticsPath) {
+    statistics.emplace(*keeping.statisticsPath);
+    setup.roundEnded = [&statistics, &keeping](grelvin::RoundOutcome outcome,
+                                               const grelvin::PuzzleState& ended) {
+      const std::string message = statistics->addRound(
+          grelvin::sourceName(ended.source, keeping.puzzlesNameOrPath),
+          outcome == grelvin::RoundOutcome::Won, static_cast<int>(ended.wrongGuesses));
+      if (!message.empty()) {
+        std::cerr << "grelvin: " << message << '\n';
+      }
+    };
+  }
+  if (keeping.savedKeys == nullptr) {
     return runGame(services, setup);
   }
   grelvin::KeySession session;
   services.recordKeysInto(&session);
-  session.usePuzzles(puzzlesForTheSession(setup));
+  session.usePuzzles(puzzlesForTheSession(keeping));
   const int status = runGame(services, setup);
   services.recordKeysInto(nullptr);
   session.ended(services.gameSeconds());
   std::string error;
   const std::string script = session.script(error);
-  if (error.empty() && !setup.savedKeys->write(script)) {
-    error = setup.savedKeys->error();
+  if (error.empty() && !keeping.savedKeys->write(script)) {
+    error = keeping.savedKeys->error();
   }
   if (error.empty()) {
-    error = setup.savedKeys->commit();
+    error = keeping.savedKeys->commit();
   }
   if (!error.empty()) {
     std::cerr << "grelvin: cannot save the keys: " << error << '\n';
@@ -148,12 +236,15 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 6> files{{{"--puzzles", options.puzzlesFile},
-                                        {"--keys-file", options.keysFile},
-                                        {"--screenshot", options.screenshotPath},
-                                        {"--text-dump", options.textDumpPath},
-                                        {"--record", options.recordPath},
-                                        {"--save-keys", options.saveKeysPath}}};
+  const std::string standardOutput;
+  const std::array<NamedFile, 7> files{
+      {{"--puzzles", options.puzzlesFile},
+       {"--save-keys", options.saveKeysPath},
+       {"--keys-file", options.keysFile},
+       {"--screenshot", options.screenshotPath},
+       {"--text-dump", options.textDumpPath},
+       {"--record", options.recordPath},
+       {"--narration", options.narrationPath == "-" ? standardOutput : options.narrationPath}}};
   for (std::size_t first = 0; first < files.size(); ++first) {
     for (std::size_t second = first + 1; second < files.size(); ++second) {
       if (!files[first].path.empty() && !files[second].path.empty() &&
@@ -225,6 +316,10 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       allOpened = false;
     }
   }
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    allOpened = false;
+  }
   std::unique_ptr<grelvin::OutputFile> savedKeys;
   if (!openSavedKeys(options.saveKeysPath, savedKeys)) {
     allOpened = false;
@@ -233,38 +328,42 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     return kOutputFailedStatus;
   }
 
-  // What the command line does not say, the script may (a saved session says it all).
+  // What the command line does not say, the script may (a saved session says it all). A scripted
+  // run counts its rounds only where --stats-file says, never in the player's file.
   const grelvin::KeyScriptSettings settings = keys->settings;
-  std::string puzzlesNameOrPath = options.puzzlesNameOrPath;
-  std::string puzzlesFile = options.puzzlesFile;
-  grelvin::PuzzleList onePlayerPuzzles = options.onePlayerPuzzles;
-  if (puzzlesNameOrPath.empty() && settings.puzzles) {
+  grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::None);
+  Keeping keeping{options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
+                  options.statisticsFile.empty()
+                      ? std::nullopt
+                      : std::optional<std::string>(options.statisticsFile)};
+  if (keeping.puzzlesNameOrPath.empty() && settings.puzzles) {
     std::optional<grelvin::PuzzleList> loaded = grelvin::loadOnePlayerPuzzles(*settings.puzzles);
     if (!loaded) {
       return grelvin::kBadUsageStatus;
     }
-    puzzlesNameOrPath = *settings.puzzles;
-    puzzlesFile.clear();
-    onePlayerPuzzles = std::move(*loaded);
+    keeping.puzzlesNameOrPath = *settings.puzzles;
+    keeping.puzzlesFile.clear();
+    setup.onePlayerPuzzles = std::move(*loaded);
   }
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds ? options.untilSeconds : settings.untilSeconds;
   headless.clockSeconds = options.clockSeconds.value_or(
       settings.clockSeconds.value_or(grelvin::HeadlessOptions{}.clockSeconds));
+  if (options.startDayNumber) {
+    headless.startDayNumber = *options.startDayNumber;
+  }
   grelvin::HeadlessBackend backend(std::move(headless));
   if (recording.file) {
     backend.startRecording(options.recordScale, [&recording](std::string_view bytes) {
       return recording.file->write(bytes);
     });
   }
-  grelvin::Services services(backend);
-  // A scripted run counts its rounds only where --stats-file says, never in the player's file.
-  int status =
-      runSavingKeys(services, {onePlayerPuzzles, puzzlesNameOrPath, puzzlesFile, savedKeys.get(),
-                               options.statisticsFile.empty()
-                                   ? std::nullopt
-                                   : std::optional<std::string>(options.statisticsFile)});
+  grelvin::Services services(narration.around(backend));
+  int status = runKeeping(services, std::move(setup), keeping);
+  if (!narration.writeTranscript()) {
+    status = kOutputFailedStatus;
+  }
 
   const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
@@ -297,21 +396,26 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
+  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    return kOutputFailedStatus;
+  }
   std::unique_ptr<grelvin::OutputFile> savedKeys;
   if (!openSavedKeys(options.saveKeysPath, savedKeys)) {
     return kOutputFailedStatus;
   }
-  grelvin::Services services(*backend);
+  const Keeping keeping{
+      options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
+      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile};
+  grelvin::Services services(narration.around(*backend));
+  int status = kNoDisplayStatus;
   try {
-    return runSavingKeys(
-        services,
-        {options.onePlayerPuzzles, options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
-         options.statisticsFile.empty() ? grelvin::defaultStatisticsPath()
-                                        : options.statisticsFile});
+    status = runKeeping(services, setup, keeping);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
-    return kNoDisplayStatus;
   }
+  return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -46,16 +46,14 @@ std::string cleanName(std::string_view name) {
 
 std::string sourceName(PuzzleSource source, std::string_view listName) {
   switch (source) {
-    case PuzzleSource::BuiltIn:
-      return "built-in";
-    case PuzzleSource::List:
-      return "list " + cleanName(listName);
-    case PuzzleSource::TodaysPuzzle:
+    case PuzzleSource::OnePlayerPick:
+      return listName.empty() ? "built-in" : "list " + cleanName(listName);
+    case PuzzleSource::TwoPlayerEntry:
+      return "two-player";
+    case PuzzleSource::Daily:
       return "today's puzzle";
     case PuzzleSource::Challenge:
       return "challenges";
-    case PuzzleSource::TwoPlayer:
-      return "two-player";
   }
   return "built-in";
 }

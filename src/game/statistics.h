@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "game/puzzle_state.h"
+
 namespace grelvin {
 
-// Where a round's puzzle came from; each source keeps statistics of its own.
-enum class PuzzleSource { BuiltIn, List, TodaysPuzzle, Challenge, TwoPlayer };
-
-// A source as the statistics name it: "built-in", "two-player", "today's puzzle", "challenges",
-// or "list " and the list's name.
+// A round's source as the statistics name it: "built-in" (or "list " and the list's name, when
+// `listName` is not empty) for the one-player pick, "two-player", "today's puzzle",
+// "challenges". Each keeps statistics of its own.
 std::string sourceName(PuzzleSource source, std::string_view listName = {});
 
 // A won game takes 0 to 9 misses (an allowance is at most 10 guesses).

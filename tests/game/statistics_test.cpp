@@ -53,10 +53,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Statistics, SourcesCountApart) {
   Statistics statistics;
-  statistics.recordRound(sourceName(PuzzleSource::TwoPlayer), true, 2);
-  statistics.recordRound(sourceName(PuzzleSource::List, "/home/a\tb.txt"), false, 5);
-  statistics.recordRound(sourceName(PuzzleSource::BuiltIn), true, 0);
-  ASSERT_EQ(statistics.bySource.size(), 3U);
+  statistics.recordRound(sourceName(PuzzleSource::TwoPlayerEntry), true, 2);
+  statistics.recordRound(sourceName(PuzzleSource::OnePlayerPick, "/home/a\tb.txt"), false, 5);
+  statistics.recordRound(sourceName(PuzzleSource::OnePlayerPick), true, 0);
+  statistics.recordRound(sourceName(PuzzleSource::Daily), true, 0);
+  statistics.recordRound(sourceName(PuzzleSource::Challenge), false, 0);
+  ASSERT_EQ(statistics.bySource.size(), 5U);
+  EXPECT_EQ(statistics.bySource.at("today's puzzle").won, 1U);
+  EXPECT_EQ(statistics.bySource.at("challenges").played, 1U);
   EXPECT_EQ(statistics.bySource.at("two-player").won, 1U);
   EXPECT_EQ(statistics.bySource.at("list /home/a?b.txt").played, 1U);
   EXPECT_EQ(statistics.bySource.at("built-in").winsByMisses[0], 1U);

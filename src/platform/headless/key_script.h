@@ -87,11 +87,11 @@ class KeyScriptError : public std::runtime_error {
 };
 
 // Reads a UTF-8 key script: literal characters are typed as themselves (mapped to code page 437);
-// {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right}, the other keys of
-// key_names.h, {code N} (the character of code N, 1 to 255) and {scan N} (the extended key of
-// scan code N, 0 to 255) name keys; {{ is a literal {, a lone } is itself; {pause S} waits S
-// seconds (fractions allowed, 0 or more) before the next key, and pauses in a row add up;
-// {at S} presses the next key S seconds after the start (never earlier than the key before).
+// {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right}, the other names of
+// keyNames() in platform/keys.h, {code N} (the character of code N, 1 to 255) and {scan N} (the
+// extended key of scan code N, 0 to 255) name keys; {{ is a literal {, a lone } is itself; {pause
+// S} waits S seconds (fractions allowed, 0 or more) before the next key, and pauses in a row add
+// up; {at S} presses the next key S seconds after the start (never earlier than the key before).
 // {clock S}, {until S} and {puzzles NAME} set KeyScriptSettings, each once. Names are read in any
 // case ({enter}). Line breaks are skipped, so a script may be laid out over lines. No pause, not
 // all the pauses together, no time and no end may be longer than kLongestScriptSeconds. Throws
