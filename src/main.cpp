@@ -10,16 +10,20 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/narration_relay.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
+#include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
@@ -81,6 +85,56 @@ int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   }
 }
 
+// What a run asked of the narration: a transcript, speech, held messages.
+class RunNarration {
+ public:
+  explicit RunNarration(const grelvin::ProgramOptions& options) : hold_(options.holdMessages) {
+    if (!options.narrationPath.empty()) {
+      transcript_.emplace(options.narrationPath);
+    }
+    if (options.speak) {
+      voice_.emplace();
+    }
+  }
+
+  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
+  // such a game is the same to the tick.
+  grelvin::Backend& around(grelvin::Backend& backend) {
+    std::vector<grelvin::NarrationListener*> listeners;
+    if (transcript_) {
+      listeners.push_back(&*transcript_);
+    }
+    if (voice_) {
+      listeners.push_back(&*voice_);
+    }
+    if (listeners.empty() && !hold_) {
+      return backend;
+    }
+    relay_.emplace(backend, std::move(listeners), hold_);
+    return *relay_;
+  }
+
+  // Whether the transcript file can be written, as it was opened before the run; false, the
+  // message written, when it cannot.
+  bool opened() const { return reported(transcript_ ? transcript_->error() : std::string()); }
+  // Puts the transcript file in place, if one was asked for; false, the message written, when
+  // that fails.
+  bool writeTranscript() { return reported(transcript_ ? transcript_->commit() : std::string()); }
+
+ private:
+  static bool reported(const std::string& error) {
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+    }
+    return error.empty();
+  }
+
+  bool hold_;
+  std::optional<grelvin::NarrationTranscript> transcript_;
+  std::optional<grelvin::SpeechDispatcherVoice> voice_;
+  std::optional<grelvin::NarrationRelay> relay_;
+};
+
 // Two of the files a run reads and writes that are one file: the puzzle list or the script
 // would be overwritten, or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
@@ -88,11 +142,14 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 5> files{{{"--puzzles", options.puzzlesFile},
-                                        {"--keys-file", options.keysFile},
-                                        {"--screenshot", options.screenshotPath},
-                                        {"--text-dump", options.textDumpPath},
-                                        {"--record", options.recordPath}}};
+  const std::string standardOutput;
+  const std::array<NamedFile, 6> files{
+      {{"--puzzles", options.puzzlesFile},
+       {"--keys-file", options.keysFile},
+       {"--screenshot", options.screenshotPath},
+       {"--text-dump", options.textDumpPath},
+       {"--record", options.recordPath},
+       {"--narration", options.narrationPath == "-" ? standardOutput : options.narrationPath}}};
   for (std::size_t first = 0; first < files.size(); ++first) {
     for (std::size_t second = first + 1; second < files.size(); ++second) {
       if (!files[first].path.empty() && !files[second].path.empty() &&
@@ -164,6 +221,10 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       allOpened = false;
     }
   }
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    allOpened = false;
+  }
   if (!allOpened) {
     return kOutputFailedStatus;
   }
@@ -181,8 +242,11 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       return recording.file->write(bytes);
     });
   }
-  grelvin::Services services(backend);
+  grelvin::Services services(narration.around(backend));
   int status = runGame(services, gameSetup(options, DailyKeeping::None));
+  if (!narration.writeTranscript()) {
+    status = kOutputFailedStatus;
+  }
 
   const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
@@ -216,13 +280,18 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
-  grelvin::Services services(*backend);
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    return kOutputFailedStatus;
+  }
+  grelvin::Services services(narration.around(*backend));
+  int status = kNoDisplayStatus;
   try {
-    return runGame(services, setup);
+    status = runGame(services, setup);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
-    return kNoDisplayStatus;
   }
+  return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -261,6 +261,17 @@ CommandLine readCommandLine(int argc, char** argv) {
   window->add_flag("--verbose", options.window.verbose,
                    "Say on standard error how the window and sound were set up");
 
+  auto* listening = app.add_option_group("Narration", "Playing without seeing the screen.");
+  listening
+      ->add_option("--narration", options.narrationPath,
+                   "Write what the screen shows, line by line, to FILE, or - for standard output")
+      ->transform(kFileName)
+      ->type_name("FILE|-");
+  auto* speak = listening->add_flag("--speak", options.speak,
+                                    "Speak what the screen shows through speech-dispatcher");
+  listening->add_flag("--hold-messages", options.holdMessages,
+                      "Short timed messages wait for a key instead of the clock");
+
   auto* scripted = app.add_option_group("Headless", "--headless and the options that need it.");
   auto* headless =
       scripted->add_flag("--headless", options.headless,
@@ -329,7 +340,7 @@ CommandLine readCommandLine(int argc, char** argv) {
           ""))
       ->needs(record)
       ->type_name("N");
-  for (CLI::Option* option : {fullscreen, scale, square}) {
+  for (CLI::Option* option : {fullscreen, scale, square, speak}) {
     option->excludes(headless);
   }
 

@@ -26,6 +26,10 @@ struct ProgramOptions {
   std::string puzzlesFile;
   std::string recordPath;
   GifScale recordScale;
+  // Narration: to a file, or "-" for standard output; "" for none.
+  std::string narrationPath;
+  bool speak = false;
+  bool holdMessages = false;
   // --challenge: the code as typed; the run opens with its puzzle when it reads well.
   std::optional<std::string> challengeCode;
   // --daily: the run opens with today's puzzle.

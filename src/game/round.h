@@ -43,6 +43,11 @@ struct GuessOutcome {
 // The guess rule alone: neither draws nor waits.
 GuessOutcome evaluateGuess(const PuzzleState& state, const std::string& guess);
 
+// The narration of a turn's letter row and figure: "Puzzle: c, blank, f, f, blank, blank." (each
+// position of the answer, its text when shown) and "Figure: head, body." or "Figure: none yet.".
+std::string puzzleNarration(const PuzzleState& state);
+std::string figureNarration(float guessAllowance, float wrongGuesses);
+
 // Shows every position after `position` (1 to 9) whose text equals the text at `position`.
 void revealLaterMatches(PuzzleState& state, int position);
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/frame.h"
@@ -33,7 +34,8 @@ namespace grelvin {
 //
 // The headless backend (platform/headless/) is the smallest complete example; docs/
 // adding-a-backend.md lists what else a new backend touches, and tests/support/conformance.h
-// checks its pictures against the headless program's.
+// checks its pictures against the headless program's. The narration calls at the end are
+// optional: their defaults ask for no narration and ignore it.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -74,6 +76,23 @@ class Backend {
   // Starts a square-wave tone now and returns at once. The core never starts one before the
   // previous one has ended; a frequency too high to hear (32766 Hz) still lasts its time.
   virtual void startTone(double frequencyHertz, double durationSeconds) = 0;
+
+  // What the backend wants of the narration (platform/narration.h), asked once when the core
+  // starts: `lines`, the narration lines (narrate, narrateNewScreen, and F2 repeats the last
+  // round summary and the prompt instead of being a key); `holdMessages`, the short timed
+  // messages wait for a key instead of the clock. The web page asks `holdMessages` anew for each
+  // message, since its switch can change during a game.
+  struct NarrationWishes {
+    bool lines = false;
+    bool holdMessages = false;
+  };
+  virtual NarrationWishes narrationWishes() { return {}; }
+  // One line of plain English, UTF-8, saying what the screen shows now: a printed row, or what a
+  // picture shows. Called only when narrationWishes().lines.
+  virtual void narrate(std::string_view /*line*/) {}
+  // The lines from here on describe a new screen (the old one was cleared). `newTurn`: it is a
+  // new turn of the round, and speech still going should be cut short.
+  virtual void narrateNewScreen(bool /*newTurn*/) {}
 };
 
 }  // namespace grelvin

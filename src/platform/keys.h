@@ -26,6 +26,10 @@ inline const std::string kUp = extended('H');
 inline const std::string kDown = extended('P');
 inline const std::string kLeft = extended('K');
 inline const std::string kRight = extended('M');
+// F2 (scan code 60) types nothing: with narration on it repeats the last round summary and the
+// prompt.
+inline const std::string kRepeatNarration = extended(60);
+
 // The key Ctrl+Break gives on the PC: code 0 and scan code 0. A press with no code of its own
 // (Ctrl+1, Print Screen, a media key) gives it too: it ends a "press any key" wait and means
 // nothing anywhere else.

@@ -509,7 +509,8 @@ describe('the game in Chromium', {concurrency: true}, () => {
     for (const {name, keys} of kConformanceCases) {
       await page.goto(site.url);
       await expectAsHeadless(page, '');
-      await playKeys(page, '', keys).catch((error) => {
+      // On the page Tab moves the focus through the page's controls: the game never sees it.
+      await playKeys(page, '', keys.replaceAll('{Tab}', '')).catch((error) => {
         throw new Error(`conformance case ${name}: ${error.message}`);
       });
     }

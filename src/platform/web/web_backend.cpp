@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -77,6 +78,14 @@ EM_JS(void, grelvin_page_wait, (double timeoutMilliseconds), {
 EM_JS(void, grelvin_page_tone, (double frequencyHertz, double durationSeconds),
       { Module.grelvinPage.tone(frequencyHertz, durationSeconds); });
 
+EM_JS(void, grelvin_page_narrate, (const char* line),
+      { Module.grelvinPage.narrate(UTF8ToString(line)); });
+
+EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
+      { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
+
+EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
+
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
 
 EM_JS(void, grelvin_page_failed, (const char* message),
@@ -146,6 +155,18 @@ void WebBackend::waitUntil(double deadlineSeconds) {
 
 void WebBackend::startTone(double frequencyHertz, double durationSeconds) {
   grelvin_page_tone(frequencyHertz, durationSeconds);
+}
+
+Backend::NarrationWishes WebBackend::narrationWishes() {
+  return {true, grelvin_page_holds_messages() != 0};
+}
+
+void WebBackend::narrate(std::string_view line) {
+  grelvin_page_narrate(std::string(line).c_str());
+}
+
+void WebBackend::narrateNewScreen(bool newTurn) {
+  grelvin_page_narrate_new_screen(newTurn ? 1 : 0);
 }
 
 void WebBackend::showEnded() {

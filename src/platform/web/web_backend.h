@@ -24,6 +24,10 @@ class WebBackend : public Backend {
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
+  // The page always narrates (its live region and the canvas's label); its switch holds messages.
+  NarrationWishes narrationWishes() override;
+  void narrate(std::string_view line) override;
+  void narrateNewScreen(bool newTurn) override;
 
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
