@@ -25,6 +25,8 @@
   const kToneGain = 4000 / 32767;
   // Tones from here up are not heard, but the game still waits for them (the menu's 32766 Hz).
   const kInaudibleHertz = 20000;
+  // How long the game's files may take to arrive and compile before the page gives up.
+  const kLoadMilliseconds = 30000;
 
   // Keys by KeyboardEvent.key: control keys as their character, extended keys as minus the PC's
   // scan code. Function keys stay the browser's (F5 reloads, F12 opens its tools); F11 and
@@ -457,15 +459,27 @@
     },
   });
 
+  const loading = window.grelvinGameLoading({
+    wasmUrl: 'grelvin.wasm',
+    limitMilliseconds: kLoadMilliseconds,
+    onFailed() {
+      failure = 'the game could not be loaded';
+      stop();
+      messageButton.textContent = 'Try again';
+      showMessage('Grel Vin could not be loaded. Check the connection, then try again.', true);
+    },
+  });
+
   window.Module = {
     grelvinPage: page,
+    instantiateWasm: loading.instantiateWasm,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(String(what)),
   };
   window.addEventListener('error', (event) => {
     if (event.target && event.target.tagName === 'SCRIPT') {
-      fail('the game could not be loaded (' + event.target.src + ').');
+      loading.failed();
     } else if (event.message) {
       fail(event.message);
     }
