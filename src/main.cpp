@@ -2,6 +2,7 @@
 
 #include <array>
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -22,7 +23,7 @@
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
-#include "platform/sdl/sdl_loader.h"
+#include "platform/sdl/sdl_backend.h"
 #endif
 
 namespace {
@@ -160,10 +161,10 @@ int runHeadless(const grelvin::ProgramOptions& options) {
 
 int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
-  std::unique_ptr<grelvin::Backend> backend;
+  std::optional<grelvin::SdlBackend> backend;
   try {
-    backend = grelvin::openSdlBackend(options.window);
-  } catch (const grelvin::NoDisplay& error) {
+    backend.emplace(options.window);
+  } catch (const grelvin::DisplayUnavailable& error) {
     std::cerr << "grelvin: cannot open a display (" << error.what()
               << "); run with --headless to play without one\n";
     return kNoDisplayStatus;
@@ -172,7 +173,12 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services, options.onePlayerPuzzles);
+  try {
+    return runGame(services, options.onePlayerPuzzles);
+  } catch (const std::exception& error) {
+    std::cerr << "grelvin: the window failed: " << error.what() << '\n';
+    return kNoDisplayStatus;
+  }
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "install_paths.h"
 #include "platform/clock.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -135,7 +136,8 @@ TEST_F(PuzzleListGame, VerboseSaysWhichListWasRead) {
   EXPECT_EQ(shipped.exitStatus, 0);
   EXPECT_EQ(shipped.standardError,
             "grelvin: the one-player puzzles come from the shipped list '" +
-                std::filesystem::weakly_canonical(GRELVIN_SOURCE_DIR "/data/puzzles/children.txt")
+                (std::filesystem::path(GRELVIN_BINARY).parent_path() / "grelvin-source-puzzles" /
+                 "children.txt")
                     .string() +
                 "'; the file 'children' here is not read: give it as ./children\n");
   const ProgramResult here = run("./children");
@@ -149,6 +151,35 @@ TEST_F(PuzzleListGame, AShippedListIsFoundByName) {
   EXPECT_EQ(firstTurn.result.standardError, "");
   EXPECT_EQ(firstTurn.row(13), "There are 5 letters in the puzzle.");
   EXPECT_EQ(firstTurn.row(14).rfind("The Category is: ", 0), 0U) << firstTurn.row(14);
+}
+
+// An installed game finds its lists from its own folder, as the install lays them out, and a copy
+// of the game outside a build folder does not find the source tree's.
+TEST_F(PuzzleListGame, AnInstalledGameFindsItsListsFromItsOwnFolder) {
+  const std::filesystem::path programFolder = directory_ / "installed" / "games";
+  const std::filesystem::path listFolder = programFolder / kPuzzleFolderFromProgram;
+  std::filesystem::create_directories(programFolder);
+  std::filesystem::create_directories(listFolder);
+  std::ofstream(listFolder / "children.txt") << "abcdefgh Installed\n";
+  const std::filesystem::path installed = programFolder / "grelvin";
+  std::filesystem::copy_file(GRELVIN_BINARY, installed);
+
+  ProgramLaunch program;
+  program.arguments = {
+      installed.string(), "--headless", "--puzzles",   "children",
+      "--keys",           kOnePlayer,   "--text-dump", (directory_ / "screen.txt").string()};
+  const ProgramResult found = runProgram(program);
+  EXPECT_EQ(found.exitStatus, 0) << found.standardError;
+  const std::vector<std::string> rows = readTextDumpRows((directory_ / "screen.txt").string());
+  ASSERT_GT(rows.size(), 14U);
+  EXPECT_EQ(rows[13], "There are 8 letters in the puzzle.");
+  EXPECT_EQ(rows[14], "The Category is: Installed");
+
+  std::filesystem::remove_all(listFolder);
+  const ProgramResult notFound = runProgram(program);
+  EXPECT_EQ(notFound.exitStatus, 2);
+  EXPECT_NE(notFound.standardError.find("no shipped list has that name"), std::string::npos)
+      << notFound.standardError;
 }
 
 // A bad list, in the headless mode and in the window mode: status 2, the messages, and nothing

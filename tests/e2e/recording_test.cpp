@@ -204,10 +204,12 @@ TEST_F(Recording, ALongRecordingKeepsMemoryFlat) {
   EXPECT_GT(fileBytes, std::uintmax_t{32} << 20);
 #if !defined(__SANITIZE_ADDRESS__)
   // The largest child this test waited for; the sanitizers' own memory would swamp the figure.
+  // Holding the GIF in memory would take more than the file's size; the window libraries the
+  // program links take a few MiB of their own.
   rusage usage{};
   ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
   const auto peakBytes = static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024;
-  EXPECT_LT(peakBytes, fileBytes / 4) << peakBytes / (1024 * 1024) << " MiB";
+  EXPECT_LT(peakBytes, fileBytes / 2) << peakBytes / (1024 * 1024) << " MiB";
 #endif
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/headless/output_file.h"
+#include "platform/picture_changes.h"
 
 namespace grelvin {
 namespace {
@@ -27,14 +28,6 @@ constexpr std::array<std::string_view, 5> kGifScaleNames = {"1", "2", "3", "4", 
 std::int64_t toHundredths(double seconds) {
   return std::llround(100.0 * std::clamp(seconds, 0.0, kLatestSeconds));
 }
-
-// A rectangle of the 320x200 picture.
-struct Area {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // GIF colour tables hold a power of two of entries, 2 to 256; the unused ones are black.
 ColorMapObject* makeColourMap(const std::array<Rgb, 256>& colours, int count) {
@@ -54,45 +47,6 @@ struct ColourMapDeleter {
   void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 using ColourMap = std::unique_ptr<ColorMapObject, ColourMapDeleter>;
-
-// The smallest rectangle outside which the two pictures agree; width 0 when they are equal.
-Area changedArea(const std::array<std::uint8_t, kPixelCount>& before,
-                 const std::array<std::uint8_t, kPixelCount>& after) {
-  const auto rowDiffers = [&](int y) {
-    const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth;
-    return std::memcmp(before.data() + start, after.data() + start, kScreenWidth) != 0;
-  };
-  int top = 0;
-  while (top < kScreenHeight && !rowDiffers(top)) {
-    ++top;
-  }
-  if (top == kScreenHeight) {
-    return Area{};
-  }
-  int bottom = kScreenHeight - 1;
-  while (!rowDiffers(bottom)) {
-    --bottom;
-  }
-  int left = kScreenWidth;
-  int right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* was = before.data() + y * kScreenWidth;
-    const std::uint8_t* now = after.data() + y * kScreenWidth;
-    for (int x = 0; x < left; ++x) {
-      if (was[x] != now[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = kScreenWidth - 1; x > right; --x) {
-      if (was[x] != now[x]) {
-        right = x;
-        break;
-      }
-    }
-  }
-  return Area{left, top, right - left + 1, bottom - top + 1};
-}
 
 }  // namespace
 
@@ -254,16 +208,16 @@ void GifRecorder::writeHeld(std::int64_t delayHundredths) {
     return;
   }
   const Snapshot& held = *held_;
-  Area area{0, 0, kScreenWidth, kScreenHeight};
+  PixelArea area = kWholeScreen;
   if (anyWritten_ && held.samePalette(*written_)) {
     area = changedArea(written_->pixels, held.pixels);
   }
-  if (area.width == 0) {
-    area = Area{0, 0, 1, 1};  // nothing changed, but a frame must show something
+  if (area.empty()) {
+    area = PixelArea{0, 0, 1, 1};  // nothing changed, but a frame must show something
   }
   std::int64_t left = delayHundredths;
   std::int64_t delay = std::min(left, kLongestFrameDelay);
-  if (!writeFrame(held, area.left, area.top, area.width, area.height, delay)) {
+  if (!writeFrame(held, area.x, area.y, area.width, area.height, delay)) {
     return;
   }
   left -= delay;

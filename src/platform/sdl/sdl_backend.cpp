@@ -164,8 +164,4 @@ void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
   state_->speaker.startTone(frequencyHertz, durationSeconds, state_->clock.nowSeconds());
 }
 
-std::vector<Rgb> SdlBackend::readBackFrame() {
-  return state_->window.readBack();
-}
-
 }  // namespace grelvin

@@ -1,7 +1,7 @@
-// The window's changed parts at exactly their thresholds: how near two changed pixels of a row
+// The changed parts of a picture at exactly their thresholds: how near two changed pixels of a row
 // must be to share a rectangle, and how many rectangles are kept before one bounds them all.
 
-#include "platform/sdl/changed_parts.h"
+#include "platform/picture_changes.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kWidth = kScreenWidth;
 
-TEST(ChangedPartsThresholds, EightUnchangedPixelsJoinARunAndNineSplitIt) {
+TEST(PictureChangeThresholds, EightUnchangedPixelsJoinARunAndNineSplitIt) {
   struct Case {
     int unchangedBetween;
     std::vector<PixelArea> parts;
@@ -29,7 +29,7 @@ TEST(ChangedPartsThresholds, EightUnchangedPixelsJoinARunAndNineSplitIt) {
   }
 }
 
-TEST(ChangedPartsThresholds, EightPartsAreKeptAndANinthMakesOneBound) {
+TEST(PictureChangeThresholds, EightPartsAreKeptAndANinthMakesOneBound) {
   for (const std::size_t count : {std::size_t{8}, std::size_t{9}}) {
     const std::vector<std::uint8_t> before(kWidth * kScreenHeight, 0);
     std::vector<std::uint8_t> after = before;
