@@ -154,6 +154,22 @@ TEST(OutputFile, ATerminalDeviceIsWrittenStraightThroughAndStaysADevice) {
             "on screen");
 }
 
+// Standard output sent to a file in append mode gets the bytes added, not the file replaced.
+TEST(OutputFile, OneOfTheProcesssOwnDescriptorsIsWrittenAsItIs) {
+  const TestFolder folder("grelvin-output");
+  const std::string log = folder.path("log");
+  std::ofstream(log) << "earlier ";
+  const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(appending, 0);
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    EXPECT_EQ(write(prefix + std::to_string(appending), prefix), "");
+  }
+  ::close(appending);
+  EXPECT_EQ(contentsOf(log), "earlier /dev/fd//proc/self/fd/");
+  EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"log"});
+  EXPECT_NE(OutputFile("/dev/fd/999999").error(), "");
+}
+
 TEST(OutputFile, AFolderOrASocketIsRefusedAndLeftAlone) {
   const TestFolder folder("grelvin-output");
   fs::create_directory(folder.path("folder"));
