@@ -210,6 +210,20 @@ TEST(OutputFile, WithoutACommitTheEarlierFileStaysAndNothingIsLeft) {
   }
 }
 
+// A folder that took the name while the output was written makes the rename fail: the reason
+// is given and the temporary file goes.
+TEST(OutputFile, AFailedRenameLeavesNoTemporaryFile) {
+  for (const Temporary temporary : kTemporaries) {
+    const TestFolder folder("grelvin-output");
+    OutputFile output(folder.path("out"), temporary);
+    ASSERT_TRUE(output.write("bytes"));
+    fs::create_directories(folder.path("out/inside"));
+    EXPECT_NE(output.commit(), "");
+    EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"out"});
+    EXPECT_TRUE(fs::is_directory(folder.path("out/inside")));
+  }
+}
+
 // A child process opens an output in a subfolder, says how many names that subfolder holds
 // while the output is being written, and is ended by the signal.
 struct SignalledWrite {
