@@ -14,7 +14,7 @@ fi
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev libgif-dev libcli11-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool
   "$@"

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
@@ -20,6 +21,8 @@
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
+#include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
@@ -32,10 +35,47 @@ constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 constexpr int kOutOfMemoryStatus = 1;
 
-int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
+// Whether the first game of each day is kept between runs (the window's), so that today's
+// result names it; a headless run keeps nothing.
+enum class DailyKeeping { KeepFirstResult, None };
+
+// The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
+// A damaged code is said on standard error, and the game starts at the menu as usual.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}};
+  if (options.challengeCode) {
+    const std::optional<grelvin::Challenge> challenge =
+        grelvin::readChallengeCode(*options.challengeCode);
+    if (!challenge) {
+      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      return setup;
+    }
+    setup.opening = grelvin::OpeningGame{
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (options.daily) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+      if (end.state.source != grelvin::PuzzleSource::Daily) {
+        return;
+      }
+      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
+                                                  static_cast<int>(end.state.wrongGuesses),
+                                                  static_cast<int>(end.state.guessAllowance));
+      const std::string path = grelvin::dailyResultPath();
+      if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
+        line = grelvin::firstResultOfDay(path, end.dayNumber, line);
+      }
+      std::cout << line << std::endl;
+    };
+  }
+  return setup;
+}
+
+int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state, onePlayerPuzzles);
+    grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
@@ -132,6 +172,9 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
+  if (options.startDayNumber) {
+    headless.startDayNumber = *options.startDayNumber;
+  }
   grelvin::HeadlessBackend backend(std::move(headless));
   if (recording.file) {
     backend.startRecording(options.recordScale, [&recording](std::string_view bytes) {
@@ -139,7 +182,7 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     });
   }
   grelvin::Services services(backend);
-  int status = runGame(services, options.onePlayerPuzzles);
+  int status = runGame(services, gameSetup(options, DailyKeeping::None));
 
   const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
@@ -172,9 +215,10 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
+  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
   grelvin::Services services(*backend);
   try {
-    return runGame(services, options.onePlayerPuzzles);
+    return runGame(services, setup);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
     return kNoDisplayStatus;

@@ -11,9 +11,15 @@
 namespace grelvin {
 
 // The round's second status line: the label, then the category, on one row of the text grid; a
-// longer category would not fit behind the label.
+// longer category would not fit behind the label (it would start on the next row, under the
+// guesses line), so every source of puzzles keeps its categories to what fits.
 inline constexpr std::string_view kCategoryLabel = "The Category is: ";
 inline constexpr std::size_t kLongestShownCategory = kTextColumns - kCategoryLabel.size();
+
+// Whether a category (code page 437, one cell a character) fits behind its label.
+inline bool categoryFitsStatusLine(std::string_view cp437Category) {
+  return cp437Category.size() <= kLongestShownCategory;
+}
 
 enum class RoundOutcome { Won, Lost };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,11 @@ class Backend {
   virtual double nowSeconds() = 0;
   // The time of day, in seconds since midnight, at which nowSeconds() was 0.
   virtual double startTimeOfDaySeconds() = 0;
+  // The local date at which nowSeconds() was 0, as a day number (days since 1970-01-01,
+  // platform/calendar.h); with startTimeOfDaySeconds() it puts the run on the calendar, for
+  // today's puzzle. The default reads the computer's clock, which suits a live backend; a
+  // backend with a clock of its own (headless) reports its own date.
+  virtual std::int64_t startDayNumber();
 
   // Shows the frame. Called only when the picture changed; the frame's memory is valid for this
   // call only (copy what you keep).

@@ -26,17 +26,6 @@ inline const std::string kUp = extended('H');
 inline const std::string kDown = extended('P');
 inline const std::string kLeft = extended('K');
 inline const std::string kRight = extended('M');
-inline const std::string kHome = extended('G');
-inline const std::string kEnd = extended('O');
-inline const std::string kPageUp = extended('I');
-inline const std::string kPageDown = extended('Q');
-inline const std::string kInsert = extended('R');
-inline const std::string kDelete = extended('S');
-// F1 to F10 are scan codes 59 to 68; F12 is 134 (F11 belongs to the window).
-inline std::string functionKey(int number) {
-  return extended(static_cast<char>(number <= 10 ? 58 + number : 122 + number));
-}
-
 // The key Ctrl+Break gives on the PC: code 0 and scan code 0. A press with no code of its own
 // (Ctrl+1, Print Screen, a media key) gives it too: it ends a "press any key" wait and means
 // nothing anywhere else.

@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -94,6 +95,12 @@ void Services::playTone(double frequencyHertz, double durationTicks) {
 
 double Services::secondsSinceMidnight() {
   return timeOfDay(backend_.startTimeOfDaySeconds(), backend_.nowSeconds());
+}
+
+std::int64_t Services::localDayNumber() {
+  const double daysSinceStart =
+      std::floor((backend_.startTimeOfDaySeconds() + backend_.nowSeconds()) / kSecondsPerDay);
+  return backend_.startDayNumber() + static_cast<std::int64_t>(daysSinceStart);
 }
 
 void Services::terminate() {

@@ -61,6 +61,8 @@ class Services {
   void playTone(double frequencyHertz, double durationTicks);
 
   double secondsSinceMidnight();
+  // Today's local date as a day number (days since 1970-01-01), on the backend's clock.
+  std::int64_t localDayNumber();
   void seedRandom(double seed) { random_.seed(seed); }
   double nextRandom() { return random_.next(); }
   // Ends the program with exit status 0.

@@ -202,7 +202,15 @@
     return null;
   }
 
+  // The sharing form and buttons outside the picture keep their keys (share.js).
+  function outsideGame(event) {
+    return event.target instanceof Element && event.target.closest('.outside-game') !== null;
+  }
+
   document.addEventListener('keydown', (event) => {
+    if (outsideGame(event)) {
+      return;
+    }
     startAudio();
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
       event.preventDefault();
@@ -235,7 +243,7 @@
   });
 
   document.addEventListener('paste', (event) => {
-    if (!running) {
+    if (!running || outsideGame(event)) {
       return;
     }
     event.preventDefault();
@@ -464,6 +472,7 @@
   window.Module = {
     grelvinPage: page,
     instantiateWasm: loading.instantiateWasm,
+    grelvinShare: window.grelvinShare,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(String(what)),

@@ -17,6 +17,16 @@
 EM_JS(double, grelvin_page_time_of_day_seconds, (),
       { return Module.grelvinPage.timeOfDaySeconds(); });
 
+// The local date as a day number (days since 1970-01-01), for the moment at which the time of day
+// was `timeOfDaySeconds`: when midnight has passed since, the day before.
+EM_JS(double, grelvin_page_day_number, (double timeOfDaySeconds), {
+  const now = new Date();
+  const day = Math.floor(Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()) / 86400000);
+  const secondsNow = now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+                     now.getMilliseconds() / 1000;
+  return secondsNow < timeOfDaySeconds ? day - 1 : day;
+});
+
 // The changed rectangle of a frame: `pixels` is the whole 320x200 picture of palette indices,
 // `colours` the palette as red, green, blue bytes.
 EM_JS(void, grelvin_page_present,
@@ -84,7 +94,8 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue 
 
 WebBackend::WebBackend()
     : startMilliseconds_(emscripten_get_now()),
-      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()) {
+      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()),
+      startDayNumber_(static_cast<std::int64_t>(grelvin_page_day_number(startTimeOfDaySeconds_))) {
   std::string names;
   for (const KeyName& name : keyNames()) {
     if (!name.browserName.empty()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ class WebBackend : public Backend {
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
+  std::int64_t startDayNumber() override { return startDayNumber_; }
   void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;
@@ -31,6 +33,7 @@ class WebBackend : public Backend {
  private:
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
+  std::int64_t startDayNumber_ = 0;
 };
 
 }  // namespace grelvin
