@@ -99,9 +99,12 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
   }
   constexpr int kMostTries = 100;
   for (int number = 1; number <= kMostTries; ++number) {
-    const std::string name = folder_ + "/grelvin-" + stamp +
-                             (number == 1 ? std::string() : "-" + std::to_string(number)) +
-                             extension;
+    std::string name = folder_;
+    name.append("/grelvin-").append(stamp);
+    if (number > 1) {
+      name.append("-").append(std::to_string(number));
+    }
+    name.append(extension);
     std::error_code ignored;
     if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) {
       return name;
