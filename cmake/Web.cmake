@@ -31,11 +31,11 @@ target_link_options(grelvin_web PRIVATE
   -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[]
   -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized','instantiateWasm']
-  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge']"
+  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge','_grelvin_save_session','_grelvin_show_statistics','_grelvin_import_statistics']"
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js)
+set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js keep.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
