@@ -86,4 +86,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
     COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
             --site "${GRELVIN_SITE_DIR}" --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES TIMEOUT 300)
+  # Saved pictures and sessions, and the statistics the browser keeps.
+  add_test(NAME Web.PageKeepsPicturesSessionsAndStatistics
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/keep_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageKeepsPicturesSessionsAndStatistics PROPERTIES TIMEOUT 300)
 endif()
