@@ -1,24 +1,24 @@
 // The program entry: reads the options, picks the backend, then runs the game.
 
 #include <array>
-#include <csignal>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
-#include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_loader.h"
@@ -84,8 +84,7 @@ std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& o
 }
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  // Beyond a file size limit a write then fails with a message, instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
+  grelvin::os::keepRunningPastFileSizeLimit();
   if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
     std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
@@ -156,8 +155,14 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  grelvin::openClosedStandardDescriptors();
-  const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
+  grelvin::os::openClosedStandardStreams();
+  std::vector<std::string> arguments = grelvin::os::utf8Arguments(argc, argv);
+  std::vector<char*> argumentPointers;
+  for (std::string& argument : arguments) {
+    argumentPointers.push_back(argument.data());
+  }
+  const grelvin::CommandLine commandLine =
+      grelvin::readCommandLine(static_cast<int>(argumentPointers.size()), argumentPointers.data());
   if (commandLine.exitNow) {
     return *commandLine.exitNow;
   }

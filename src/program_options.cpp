@@ -17,6 +17,7 @@
 
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/os/os.h"
 #include "platform/shown_text.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/puzzle_list_file.h"
@@ -29,10 +30,14 @@ namespace {
 // build folder.
 std::vector<std::string> shippedPuzzleFolders() {
   std::vector<std::string> folders;
-  std::error_code error;
-  const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    folders.push_back((game.parent_path() / GRELVIN_PUZZLES_FROM_GAME_DIR).lexically_normal());
+  const std::string game = os::programPath();
+  if (!game.empty()) {
+    const std::filesystem::path folder =
+        (std::filesystem::path(std::u8string(game.begin(), game.end())).parent_path() /
+         GRELVIN_PUZZLES_FROM_GAME_DIR)
+            .lexically_normal();
+    const std::u8string name = folder.u8string();
+    folders.emplace_back(name.begin(), name.end());
   }
   folders.emplace_back(GRELVIN_SOURCE_PUZZLE_DIR);
   return folders;

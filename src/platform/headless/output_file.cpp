@@ -6,8 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "platform/shown_text.h"
@@ -83,23 +81,6 @@ std::string writeFileAtomically(const std::string& path, std::string_view bytes)
     return failWith(reason("cannot write", path));
   }
   return {};
-}
-
-bool nameTheSameFile(const std::string& first, const std::string& second) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::equivalent(first, second, error)) {
-    return true;
-  }
-  // Files not there yet: the same name, once "." and ".." and links in the folders are resolved.
-  const auto resolved = [](const std::string& name) {
-    std::error_code absoluteError;
-    std::error_code canonicalError;
-    const fs::path path = fs::weakly_canonical(fs::absolute(name, absoluteError), canonicalError);
-    return absoluteError || canonicalError ? fs::path(name).lexically_normal()
-                                           : path.lexically_normal();
-  };
-  return resolved(first) == resolved(second);
 }
 
 }  // namespace grelvin
