@@ -23,9 +23,6 @@ function(grelvin_windows_program target)
   # The window subsystem: a double-click opens no console (messages go to the console the
   # program was started from, if any: platform/os/os_windows.cpp).
   target_link_options(${target} PRIVATE -mwindows)
-  # Shipped puzzle lists: in puzzles\ beside the program (the zip), else the source tree's.
-  target_compile_definitions(${target} PRIVATE GRELVIN_PUZZLES_FROM_GAME_DIR="puzzles"
-    GRELVIN_SOURCE_PUZZLE_DIR="${PROJECT_SOURCE_DIR}/data/puzzles")
 
   # The icon, from the standing figure the game draws, in the sizes the picture allows (Windows scales them down for smaller views).
   set(icon_dir "${CMAKE_BINARY_DIR}/icon")
@@ -91,4 +88,14 @@ function(grelvin_windows_program target)
     COMMENT "Packing ${zip_name}.zip"
     VERBATIM)
   add_custom_target(windows-zip ALL DEPENDS "${CMAKE_BINARY_DIR}/${zip_name}.zip")
+  grelvin_windows_timing_probe()
+endfunction()
+
+# The timing probe of bench/measure_sdl.sh, for the precision of waits under Wine (README,
+# "Windows"): `cmake --build --preset windows --target grelvin_sdl_timing`.
+function(grelvin_windows_timing_probe)
+  add_executable(grelvin_sdl_timing EXCLUDE_FROM_ALL bench/sdl_timing.cpp)
+  target_link_libraries(grelvin_sdl_timing PRIVATE grelvin_game grelvin_sdl SDL2::SDL2)
+  # Its own main, not SDL_main.
+  target_compile_definitions(grelvin_sdl_timing PRIVATE SDL_MAIN_HANDLED)
 endfunction()

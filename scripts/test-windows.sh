@@ -58,8 +58,22 @@ for side in linux windows; do
   (cd "$work/$side" && "$program" --headless --keys '{Space}x' --screenshot readme-round.png \
     --text-dump readme-round.txt)
 done
+# From the zip as players unpack it: a shipped list by its name, an output that replaces a file
+# (which rename would not), a UTF-8 file name.
+unzip -q "$source_dir"/build/windows/grelvin-*-windows-x86_64.zip -d "$work/zip"
+zip_exe=$(echo "$work"/zip/grelvin-*/grelvin.exe)
+echo "an earlier file" >"$work/windows/Grüße ✓.png"
+(cd "$work/windows" && "$wine_run" "$zip_exe" --headless --keys '{Space}x' \
+  --screenshot "Grüße ✓.png" && mv "Grüße ✓.png" replaced.png)
+cp "$work/linux/readme-round.png" "$work/linux/replaced.png"
+for side in linux windows; do
+  program=$linux
+  [ "$side" = windows ] && program="$wine_run $zip_exe"
+  (cd "$work/$side" && $program --headless --puzzles children --keys '{Space}' \
+    --text-dump shipped-list.txt)
+done
 for file in menu.png round.png one-player-win.gif two-player-loss.gif readme-round.png \
-  readme-round.txt; do
+  readme-round.txt replaced.png shipped-list.txt; do
   if cmp -s "$work/linux/$file" "$work/windows/$file"; then
     passed "$file is byte for byte the Linux build's"
   else

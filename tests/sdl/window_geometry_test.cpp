@@ -63,7 +63,7 @@ TEST(WindowGeometry, LetterboxKeepsTheShapeCentred) {
   struct Case {
     PixelSize drawable;
     bool squarePixels;
-    PixelRect picture;
+    PixelArea picture;
   };
   const Case cases[] = {
       {{320, 200}, true, {0, 0, 320, 200}},
@@ -83,7 +83,7 @@ TEST(WindowGeometry, LetterboxKeepsTheShapeCentred) {
 
 TEST(WindowGeometry, SharpUpscaleRoundsTheScaleUpWithinTheTextureLimit) {
   struct Case {
-    PixelRect destination;
+    PixelArea destination;
     PixelSize maxTexture;
     PixelSize factors;
   };

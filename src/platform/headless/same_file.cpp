@@ -20,7 +20,8 @@ bool nameTheSameFile(const std::string& first, const std::string& second) {
   const auto resolved = [&pathOf](const std::string& name) {
     std::error_code absoluteError;
     std::error_code canonicalError;
-    const fs::path path = fs::weakly_canonical(fs::absolute(pathOf(name), absoluteError), canonicalError);
+    const fs::path path =
+        fs::weakly_canonical(fs::absolute(pathOf(name), absoluteError), canonicalError);
     return absoluteError || canonicalError ? pathOf(name).lexically_normal()
                                            : path.lexically_normal();
   };

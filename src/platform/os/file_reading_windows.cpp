@@ -48,8 +48,8 @@ FileReading readFileAtMost(const std::string& path, std::size_t limitBytes, File
   }
   // A pipe with no server is refused at once, never waited for.
   const OpenHandle file(CreateFileW(name.c_str(), GENERIC_READ,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file.valid()) {
     return failed(os::windowsErrorText(GetLastError()));
   }

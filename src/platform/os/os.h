@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,9 @@ void sleepPrecisely(double seconds);
 // Waits up to `seconds` for the file descriptor to have something to read (a signal ends the
 // wait too). For the X server's connection, which only POSIX systems have.
 void waitForReadable(int descriptor, double seconds);
+
+// How many files the process may have open (ulimit -n) where the system limits that.
+std::optional<long> openFileLimit();
 
 // Whether the machine has a graphics device a renderer may use.
 bool hasGraphicsDevice();

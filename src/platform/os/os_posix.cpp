@@ -1,9 +1,11 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <csignal>
 #include <ctime>
 #include <filesystem>
@@ -63,8 +65,17 @@ void waitForReadable(int descriptor, double seconds) {
   pollfd watched{descriptor, POLLIN, 0};
   const auto wholeSeconds = static_cast<std::time_t>(std::max(0.0, seconds));
   const timespec timeout{
-      wholeSeconds, static_cast<long>((std::max(0.0, seconds) - static_cast<double>(wholeSeconds)) * 1e9)};
+      wholeSeconds,
+      static_cast<long>((std::max(0.0, seconds) - static_cast<double>(wholeSeconds)) * 1e9)};
   ppoll(&watched, 1, &timeout, nullptr);
+}
+
+std::optional<long> openFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) {
+    return std::nullopt;
+  }
+  return static_cast<long>(std::min<rlim_t>(limit.rlim_cur, LONG_MAX));
 }
 
 bool hasGraphicsDevice() {

@@ -202,6 +202,10 @@ void waitForReadable(int /*descriptor*/, double seconds) {
   sleepPrecisely(seconds);
 }
 
+std::optional<long> openFileLimit() {
+  return std::nullopt;  // handles are not limited as POSIX files are
+}
+
 bool hasGraphicsDevice() {
   return true;
 }

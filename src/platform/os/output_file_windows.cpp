@@ -1,10 +1,19 @@
-// The Windows side of the output writer: names are UTF-8, opened through the system's
-// wide-character calls, and an output replaces its old file in one step.
+// The Windows side of the output writer. Names are UTF-8, opened through the system's
+// wide-character calls. The bytes go to a hidden ".grelvin-NNNNNN" file in the target's folder,
+// flushed to disk, which replaces the target in one step on commit (MoveFileEx: unlike rename,
+// it replaces a file that is there). A device (NUL, CON) is written straight to; a folder is
+// refused. The new file takes the permissions of its folder, as every new Windows file does.
 
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
-#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <random>
 #include <string>
+#include <utility>
 
 #include "platform/headless/output_file.h"
 #include "platform/os/windows_text.h"
@@ -13,92 +22,158 @@
 namespace grelvin {
 namespace {
 
-// Closes the handle on every way out, or when asked.
-class OpenHandle {
- public:
-  explicit OpenHandle(HANDLE handle) : handle_(handle) {}
-  ~OpenHandle() {
-    if (valid()) {
-      CloseHandle(handle_);
-    }
-  }
-  OpenHandle(const OpenHandle&) = delete;
-  OpenHandle& operator=(const OpenHandle&) = delete;
-  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
-  HANDLE get() const { return handle_; }
-  // Closes it now; false when the close failed.
-  bool close() {
-    const bool closed = CloseHandle(handle_) != 0;
-    handle_ = INVALID_HANDLE_VALUE;
-    return closed;
-  }
+constexpr std::string_view kTemporaryPrefix = ".grelvin-";
+constexpr int kMostNameTries = 100;
 
- private:
-  HANDLE handle_;
-};
-
-std::string reason(const std::string& what, const std::string& path, DWORD error) {
-  return what + " " + shownExcerpt(path, kFileNameCharacters) + ": " + os::windowsErrorText(error);
+std::string folderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
 }
 
-bool writeAll(HANDLE file, std::string_view bytes) {
+std::string randomSuffix() {
+  std::random_device device;
+  return std::to_string(device() % 1'000'000);
+}
+
+bool writeAll(int descriptor, std::string_view bytes) {
   while (!bytes.empty()) {
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    DWORD written = 0;
-    if (WriteFile(file, bytes.data(), chunk, &written, nullptr) == 0) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    const int written = ::_write(descriptor, bytes.data(), chunk);
+    if (written < 0) {
       return false;
     }
-    bytes.remove_prefix(written);
+    bytes.remove_prefix(static_cast<std::size_t>(written));
   }
   return true;
 }
 
 }  // namespace
 
-std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
+OutputFile::OutputFile(const std::string& path, Temporary /*temporary*/) : path_(path) {
   if (path.empty()) {
-    return "no file name";
+    error_ = "no file name";
+    return;
   }
-  // The temporary file is in the file's own folder, so that the replacing stays on one volume.
-  const std::size_t slash = path.find_last_of("/\\");
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  std::wstring temporaryName;
-  HANDLE created = INVALID_HANDLE_VALUE;
-  DWORD error = ERROR_FILE_EXISTS;
-  for (unsigned attempt = 0; attempt < 100 && created == INVALID_HANDLE_VALUE &&
-                             (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS);
-       ++attempt) {
-    const unsigned long long unique =
-        (static_cast<unsigned long long>(GetCurrentProcessId()) << 20) ^ GetTickCount64() ^
-        (static_cast<unsigned long long>(attempt) * 0x9E3779B97F4A7C15ull);
-    temporaryName =
-        os::wideFromUtf8(folder + ".grelvin-" + std::to_string(unique % 1'000'000'000ull));
-    created = CreateFileW(temporaryName.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    error = created == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+  const std::wstring name = os::wideFromUtf8(path);
+  struct _stat64 status {};
+  if (::_wstat64(name.c_str(), &status) == 0) {
+    if ((status.st_mode & _S_IFMT) == _S_IFDIR) {
+      errno = EISDIR;
+      failWith("cannot create");
+      return;
+    }
+    if ((status.st_mode & _S_IFMT) == _S_IFCHR) {
+      descriptor_ = ::_wopen(name.c_str(), _O_WRONLY | _O_BINARY | _O_NOINHERIT);
+      if (descriptor_ < 0) {
+        failWith("cannot open");
+        return;
+      }
+      kind_ = Kind::Straight;
+      return;
+    }
+    replacesFile_ = true;
+  } else if (errno != ENOENT) {
+    failWith("cannot create");
+    return;
   }
-  OpenHandle file(created);
-  if (!file.valid()) {
-    return reason("cannot create", path, error);
+  target_ = path;
+  const std::string prefix = folderOf(path) + "/" + std::string(kTemporaryPrefix);
+  for (int attempt = 0; attempt < kMostNameTries && descriptor_ < 0; ++attempt) {
+    const std::string candidate = prefix + randomSuffix();
+    descriptor_ =
+        ::_wopen(os::wideFromUtf8(candidate).c_str(),
+                 _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    if (descriptor_ >= 0) {
+      temporaryName_ = candidate;
+    } else if (errno != EEXIST) {
+      break;
+    }
   }
-  const auto failWith = [&](const std::string& message) {
-    DeleteFileW(temporaryName.c_str());
-    return message;
-  };
-  if (!writeAll(file.get(), bytes)) {
-    const std::string message = reason("cannot write", path, GetLastError());
-    file.close();
-    return failWith(message);
+  if (descriptor_ < 0) {
+    failWith("cannot create");
+    return;
   }
-  if (!file.close()) {
-    return failWith(reason("cannot write", path, GetLastError()));
+  kind_ = Kind::Replacing;
+}
+
+OutputFile::~OutputFile() {
+  discard();
+}
+
+void OutputFile::failWith(const std::string& what) {
+  const int reason = errno;
+  if (error_.empty()) {
+    error_ = what + " " + shownExcerpt(path_, kFileNameCharacters) + ": " + std::strerror(reason);
   }
-  // Unlike rename, this replaces a file that is there.
-  if (MoveFileExW(temporaryName.c_str(), os::wideFromUtf8(path).c_str(),
-                  MOVEFILE_REPLACE_EXISTING) == 0) {
-    return failWith(reason("cannot write", path, GetLastError()));
+  discard();
+}
+
+void OutputFile::discard() {
+  if (descriptor_ >= 0) {
+    ::_close(descriptor_);
+    descriptor_ = -1;
   }
-  return {};
+  if (!temporaryName_.empty()) {
+    ::_wunlink(os::wideFromUtf8(temporaryName_).c_str());
+    temporaryName_.clear();
+  }
+  kind_ = Kind::Closed;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+  if (kind_ == Kind::Closed) {
+    if (error_.empty()) {
+      error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed";
+    }
+    return false;
+  }
+  if (!writeAll(descriptor_, bytes)) {
+    failWith("cannot write");
+    return false;
+  }
+  return true;
+}
+
+std::string OutputFile::commit() {
+  if (kind_ == Kind::Closed) {
+    return error_.empty()
+               ? "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed"
+               : error_;
+  }
+  if (kind_ == Kind::Straight) {
+    const int descriptor = std::exchange(descriptor_, -1);
+    kind_ = Kind::Closed;
+    if (::_close(descriptor) != 0) {
+      failWith("cannot write");
+    }
+    return error_;
+  }
+  if (::_commit(descriptor_) != 0 || ::_close(std::exchange(descriptor_, -1)) != 0) {
+    failWith("cannot write");
+    return error_;
+  }
+  if (MoveFileExW(os::wideFromUtf8(temporaryName_).c_str(), os::wideFromUtf8(target_).c_str(),
+                  MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+    const std::string reason = os::windowsErrorText(GetLastError());
+    discard();
+    error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": " + reason;
+    return error_;
+  }
+  temporaryName_.clear();
+  kind_ = Kind::Closed;
+  return error_;
+}
+
+std::string writeOutputFile(const std::string& path, std::string_view bytes) {
+  OutputFile output(path);
+  if (!output.error().empty()) {
+    return output.error();
+  }
+  output.write(bytes);
+  return output.commit();
 }
 
 }  // namespace grelvin

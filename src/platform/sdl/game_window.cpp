@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/picture_changes.h"
 #include "platform/program_exit.h"
-#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/renderer_presenter.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/startup_probe.h"
@@ -223,10 +223,6 @@ void GameWindow::handleEvent(const SDL_Event& event) {
     default:
       break;
   }
-}
-
-std::vector<Rgb> GameWindow::readBack() {
-  return presenter_->readBack(picture_, drawableSize());
 }
 
 }  // namespace grelvin

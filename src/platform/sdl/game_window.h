@@ -44,9 +44,6 @@ class GameWindow {
   // The display connection's file descriptor on an X server, else -1.
   int displayConnection() const { return x11_ ? x11_->connection() : -1; }
 
-  // For tests: the picture rectangle as the window shows it, row by row.
-  std::vector<Rgb> readBack();
-
  private:
   // The window's size in pixels as it really is now.
   PixelSize drawableSize() const;

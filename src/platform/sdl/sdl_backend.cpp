@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
 #include "platform/sdl/game_window.h"
@@ -13,9 +16,26 @@
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
 #include "platform/sdl/x11_window.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
+
+// Why no display driver started. A display named in the environment is there, but may be out of
+// reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
+// pipes and the libraries' files need more than a handful.
+constexpr long kFewestFilesForAWindow = 16;
+
+std::string noDisplayReason() {
+  const char* const display = std::getenv("DISPLAY");
+  const std::optional<long> openFiles = os::openFileLimit();
+  if (display != nullptr && *display != '\0' && openFiles && *openFiles < kFewestFilesForAWindow) {
+    return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
+           std::to_string(*openFiles) + " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(kFewestFilesForAWindow);
+  }
+  return "no display found";
+}
 
 // SDL's video subsystem, for as long as the backend lives.
 class SdlVideo {
@@ -37,7 +57,7 @@ class SdlVideo {
     if (showsNothingUnasked()) {
       SDL_Quit();
       xlib.reset();
-      throw DisplayUnavailable("no display found");
+      throw DisplayUnavailable(noDisplayReason());
     }
     // The X server's own events about the window: its real size, and its end.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -139,10 +159,6 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
   state_->speaker.startTone(frequencyHertz, durationSeconds, state_->clock.nowSeconds());
-}
-
-std::vector<Rgb> SdlBackend::readBackFrame() {
-  return state_->window.readBack();
 }
 
 }  // namespace grelvin

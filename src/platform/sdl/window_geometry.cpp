@@ -52,14 +52,14 @@ PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squareP
   if (fits(windowSize(squarePixels, 1), {})) {
     return windowSize(squarePixels, 1);
   }
-  const PixelRect largest = letterbox(*usableDesktop, squarePixels);
+  const PixelArea largest = letterbox(*usableDesktop, squarePixels);
   return {std::max(1, largest.width), std::max(1, largest.height)};
 }
 
-PixelRect letterbox(PixelSize drawable, bool squarePixels) {
+PixelArea letterbox(PixelSize drawable, bool squarePixels) {
   const PixelSize shape = pictureSize(squarePixels);
   // Rounded to the nearest pixel; the bars take what is left, the odd pixel on the far side.
-  PixelRect picture;
+  PixelArea picture;
   if (static_cast<long>(drawable.width) * shape.height <=
       static_cast<long>(drawable.height) * shape.width) {
     picture.width = drawable.width;
@@ -75,7 +75,7 @@ PixelRect letterbox(PixelSize drawable, bool squarePixels) {
   return picture;
 }
 
-PixelSize sharpUpscaleFactors(PixelRect destination, PixelSize maxTextureSize) {
+PixelSize sharpUpscaleFactors(PixelArea destination, PixelSize maxTextureSize) {
   return {factorFor(destination.width, kScreenWidth, maxTextureSize.width),
           factorFor(destination.height, kScreenHeight, maxTextureSize.height)};
 }
