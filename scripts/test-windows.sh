@@ -83,9 +83,11 @@ done
 
 echo "== the window under Wine and Xvfb"
 
-# Starts the game's window; sets game_pid and window.
+# Starts the game's window (muted unless told otherwise); sets game_pid and window.
 start_window() {
-  "$wine_run" "$exe" --scale 1 --square-pixels --mute >"$work/game.log" 2>&1 &
+  local sound=--mute
+  [ "${1:-}" = with-sound ] && sound=
+  "$wine_run" "$exe" --scale 1 --square-pixels $sound >"$work/game.log" 2>&1 &
   game_pid=$!
   window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Grel Vin$' | head -1)
   [ -n "$window" ] || { fail "no window opened"; cat "$work/game.log" >&2; return 1; }
@@ -145,6 +147,34 @@ if start_window; then
   wait_for_game
   [ "$status" = 0 ] && passed "the close button ends the game with status 0" ||
     fail "the close button ended the game with status $status"
+fi
+
+# The menu's click, through Wine's ALSA driver into ALSA's file device: a square wave of 250 Hz
+# for a tenth of a tick (5.49 ms).
+mkdir -p "$work/alsa-home"
+cat >"$work/alsa-home/.asoundrc" <<EOF
+pcm.!default {
+  type file
+  slave.pcm "null"
+  file "$work/click.wav"
+  format "wav"
+}
+EOF
+if HOME=$work/alsa-home start_window with-sound; then
+  xdotool windowfocus --sync "$window" key Down
+  for _ in $(seq 100); do
+    [ -s "$work/click.wav" ] && tests/windows/click_frequency.py "$work/click.wav" 250 5.49 \
+      >/dev/null && break
+    sleep 0.2
+  done
+  if measured=$(tests/windows/click_frequency.py "$work/click.wav" 250 5.49 2>&1); then
+    passed "the menu's click: $measured"
+  else
+    fail "the menu's click: $measured"
+  fi
+  xdotool windowfocus --sync "$window" key alt+F4
+  status=
+  wait_for_game
 fi
 
 if [ "$failures" -ne 0 ]; then
