@@ -21,8 +21,8 @@ endfunction()
 # Makes `target` the game's Windows program, and its zip.
 function(grelvin_windows_program target)
   # The window subsystem: a double-click opens no console (messages go to the console the
-  # program was started from, if any: platform/os/os_windows.cpp).
-  target_link_options(${target} PRIVATE -mwindows)
+  # program was started from, if any: platform/os/os_windows.cpp), shipped without symbols.
+  target_link_options(${target} PRIVATE -mwindows -s)
 
   # The icon, from the standing figure the game draws, in the sizes the picture allows (Windows scales them down for smaller views).
   set(icon_dir "${CMAKE_BINARY_DIR}/icon")
