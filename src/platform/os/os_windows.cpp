@@ -1,10 +1,11 @@
 #include <windows.h>
-// After windows.h, which it needs.
-#include <io.h>
+// shellapi.h needs what windows.h declares.
 #include <shellapi.h>
 
 #include <fcntl.h>
+#include <io.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
