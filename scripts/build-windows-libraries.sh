@@ -173,7 +173,7 @@ fi
 
 if ! built googletest; then
   echo "Building GoogleTest for Windows"
-  cmake_build /usr/src/googletest "$root/build-googletest" -DBUILD_GMOCK=ON \
+  cmake_build /usr/src/googletest "$root/build-googletest" -DBUILD_GMOCK=OFF \
     -Dgtest_disable_pthreads=OFF
   mark_built googletest
 fi
