@@ -30,11 +30,12 @@ target_link_options(grelvin_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized']
+  -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized','instantiateWasm']
+  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge']"
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html page.js page.css)
+set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -80,4 +81,9 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES TIMEOUT 600)
+  # The page for players who cannot see it: axe-core, the live region, a keyboard-only game.
+  add_test(NAME Web.PageIsPlayableWithoutSeeingIt
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES TIMEOUT 300)
 endif()

@@ -101,6 +101,14 @@ int nextPulseColour(int colour, PulseDirection& direction) {
   return colour;
 }
 
+// The box says nothing as it pulses; only its place is news.
+void narrateSelection(Services& services, int selection) {
+  if (services.narrationEnabled()) {
+    services.narrate("Selected: " +
+                     std::string(kMenuEntries[static_cast<std::size_t>(selection - 1)].text));
+  }
+}
+
 void drawMenu(Services& services) {
   services.clearScreen();
   services.setMode(ScreenMode::Vga256);
@@ -146,12 +154,14 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   int pulseColour = kDarkestPulse;
   // Until the first pass ends the box shows in the text colour, the title's magenta.
   drawSelectionBox(services, selection, kTextColourArgument);
+  narrateSelection(services, selection);
 
   while (true) {
     const std::string key = services.pollKey();
     if (key == keys::kUp || key == keys::kDown) {
       drawSelectionBox(services, selection, kEraseColour);
       selection = std::clamp(selection + (key == keys::kUp ? -1 : 1), kFirstItem, kLastItem);
+      narrateSelection(services, selection);
       playMenuClick(services);
     } else if (key == keys::kSpace) {
       playMenuClick(services);

@@ -4,13 +4,13 @@
 
 namespace grelvin {
 
-struct XlibLink::Functions {};
+struct XlibLink::PreviousHandler {};
 
 std::unique_ptr<XlibLink> XlibLink::ifX11Likely() {
   return nullptr;
 }
 
-XlibLink::XlibLink(std::unique_ptr<Functions> functions) : functions_(std::move(functions)) {}
+XlibLink::XlibLink(std::unique_ptr<PreviousHandler> previous) : previous_(std::move(previous)) {}
 
 XlibLink::~XlibLink() = default;
 

@@ -25,10 +25,13 @@
   const kToneGain = 4000 / 32767;
   // Tones from here up are not heard, but the game still waits for them (the menu's 32766 Hz).
   const kInaudibleHertz = 20000;
+  // How long the game's files may take to arrive and compile before the page gives up.
+  const kLoadMilliseconds = 30000;
 
   // The names of the keys the game takes (KeyboardEvent.key), as the game tells them at its
   // start; it maps them to the PC's codes itself. Function keys stay the browser's (F5 reloads,
-  // F12 opens its tools); F11 and Alt+Enter toggle full screen.
+  // F12 opens its tools), but F2, which repeats the narration; F11 and Alt+Enter toggle full
+  // screen.
   let gameKeyNames = new Set();
 
   const screen = document.getElementById('screen');
@@ -39,6 +42,7 @@
   const messageButton = document.getElementById('message-button');
   const touchKeys = document.getElementById('touch-keys');
   const fullScreenButton = document.getElementById('full-screen');
+  const narration = window.grelvinNarration;  // narration.js
 
   function showMessage(text, withRestart) {
     messageText.textContent = text;
@@ -194,13 +198,21 @@
   // UTF-16 units) or a name the game knows; else null.
   function keyOf(event) {
     if ([...event.key].length === 1 ||
-        (gameKeyNames.has(event.key) && !/^F[0-9]+$/.test(event.key))) {
+        (gameKeyNames.has(event.key) && (event.key === 'F2' || !/^F[0-9]+$/.test(event.key)))) {
       return event.key;
     }
     return null;
   }
 
+  // The sharing form and buttons outside the picture keep their keys (share.js).
+  function outsideGame(event) {
+    return event.target instanceof Element && event.target.closest('.outside-game') !== null;
+  }
+
   document.addEventListener('keydown', (event) => {
+    if (outsideGame(event)) {
+      return;
+    }
     startAudio();
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
       event.preventDefault();
@@ -209,7 +221,7 @@
       }
       return;
     }
-    if (!running) {
+    if (!running || narration.ownsKey(event)) {
       return;
     }
     // The browser's own shortcuts stay the browser's; AltGr (Ctrl and Alt on some systems) types.
@@ -226,14 +238,14 @@
     if (key === null) {
       return;
     }
-    // Taken from the browser: Backspace must not go back, Space must not scroll, Tab must not
-    // leave the picture, typed text must not land in the hidden input as well.
+    // Taken from the browser: Backspace must not go back, Space must not scroll, typed text must
+    // not land in the hidden input as well.
     event.preventDefault();
     pushKey(key, event.shiftKey);
   });
 
   document.addEventListener('paste', (event) => {
-    if (!running) {
+    if (!running || outsideGame(event)) {
       return;
     }
     event.preventDefault();
@@ -424,6 +436,10 @@
     },
 
     failed: fail,
+
+    narrate: (line) => narration.say(line),
+    narrateNewScreen: (newTurn) => narration.newScreen(newTurn),
+    holdsMessages: () => narration.holdsMessages(),
   };
 
   window.grelvin = Object.freeze({
@@ -448,15 +464,28 @@
     },
   });
 
+  const loading = window.grelvinGameLoading({
+    wasmUrl: 'grelvin.wasm',
+    limitMilliseconds: kLoadMilliseconds,
+    onFailed() {
+      failure = 'the game could not be loaded';
+      stop();
+      messageButton.textContent = 'Try again';
+      showMessage('Grel Vin could not be loaded. Check the connection, then try again.', true);
+    },
+  });
+
   window.Module = {
     grelvinPage: page,
+    instantiateWasm: loading.instantiateWasm,
+    grelvinShare: window.grelvinShare,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(String(what)),
   };
   window.addEventListener('error', (event) => {
     if (event.target && event.target.tagName === 'SCRIPT') {
-      fail('the game could not be loaded (' + event.target.src + ').');
+      loading.failed();
     } else if (event.message) {
       fail(event.message);
     }

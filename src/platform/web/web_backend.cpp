@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/keys.h"
@@ -16,6 +17,16 @@
 // Seconds since midnight, local time, now.
 EM_JS(double, grelvin_page_time_of_day_seconds, (),
       { return Module.grelvinPage.timeOfDaySeconds(); });
+
+// The local date as a day number (days since 1970-01-01), for the moment at which the time of day
+// was `timeOfDaySeconds`: when midnight has passed since, the day before.
+EM_JS(double, grelvin_page_day_number, (double timeOfDaySeconds), {
+  const now = new Date();
+  const day = Math.floor(Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()) / 86400000);
+  const secondsNow = now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+                     now.getMilliseconds() / 1000;
+  return secondsNow < timeOfDaySeconds ? day - 1 : day;
+});
 
 // The changed rectangle of a frame: `pixels` is the whole 320x200 picture of palette indices,
 // `colours` the palette as red, green, blue bytes.
@@ -67,6 +78,14 @@ EM_JS(void, grelvin_page_wait, (double timeoutMilliseconds), {
 EM_JS(void, grelvin_page_tone, (double frequencyHertz, double durationSeconds),
       { Module.grelvinPage.tone(frequencyHertz, durationSeconds); });
 
+EM_JS(void, grelvin_page_narrate, (const char* line),
+      { Module.grelvinPage.narrate(UTF8ToString(line)); });
+
+EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
+      { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
+
+EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
+
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
 
 EM_JS(void, grelvin_page_failed, (const char* message),
@@ -84,7 +103,8 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue 
 
 WebBackend::WebBackend()
     : startMilliseconds_(emscripten_get_now()),
-      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()) {
+      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()),
+      startDayNumber_(static_cast<std::int64_t>(grelvin_page_day_number(startTimeOfDaySeconds_))) {
   std::string names;
   for (const KeyName& name : keyNames()) {
     if (!name.browserName.empty()) {
@@ -135,6 +155,18 @@ void WebBackend::waitUntil(double deadlineSeconds) {
 
 void WebBackend::startTone(double frequencyHertz, double durationSeconds) {
   grelvin_page_tone(frequencyHertz, durationSeconds);
+}
+
+Backend::NarrationWishes WebBackend::narrationWishes() {
+  return {true, grelvin_page_holds_messages() != 0};
+}
+
+void WebBackend::narrate(std::string_view line) {
+  grelvin_page_narrate(std::string(line).c_str());
+}
+
+void WebBackend::narrateNewScreen(bool newTurn) {
+  grelvin_page_narrate_new_screen(newTurn ? 1 : 0);
 }
 
 void WebBackend::showEnded() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,16 @@ class WebBackend : public Backend {
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
+  std::int64_t startDayNumber() override { return startDayNumber_; }
   void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
+  // The page always narrates (its live region and the canvas's label); its switch holds messages.
+  NarrationWishes narrationWishes() override;
+  void narrate(std::string_view line) override;
+  void narrateNewScreen(bool newTurn) override;
 
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
@@ -31,6 +37,7 @@ class WebBackend : public Backend {
  private:
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
+  std::int64_t startDayNumber_ = 0;
 };
 
 }  // namespace grelvin
