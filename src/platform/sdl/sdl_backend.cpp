@@ -2,14 +2,13 @@
 
 #include <SDL.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
 #include "platform/sdl/game_window.h"
@@ -27,16 +26,14 @@ namespace {
 // Why no display driver started. A display named in the environment is there, but may be out of
 // reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
 // pipes and the libraries' files need more than a handful.
-constexpr rlim_t kFewestFilesForAWindow = 16;
+constexpr long kFewestFilesForAWindow = 16;
 
 std::string noDisplayReason() {
   const char* const display = std::getenv("DISPLAY");
-  rlimit limit{};
-  if (display != nullptr && *display != '\0' && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
-      limit.rlim_cur < kFewestFilesForAWindow) {
+  const std::optional<long> openFiles = os::openFileLimit();
+  if (display != nullptr && *display != '\0' && openFiles && *openFiles < kFewestFilesForAWindow) {
     return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
-           std::to_string(limit.rlim_cur) +
-           " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(*openFiles) + " files may be open, by ulimit -n, and a window needs " +
            std::to_string(kFewestFilesForAWindow);
   }
   return "no display found";
