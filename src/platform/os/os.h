@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,6 +42,26 @@ std::optional<long> openFileLimit();
 
 // Whether the machine has a graphics device a renderer may use.
 bool hasGraphicsDevice();
+
+// Holds an exclusive lock on the file at `path` (made when missing) for its lifetime, for games
+// that update one file at once. Another holder keeps it only for milliseconds, so the lock is
+// tried again every few milliseconds for up to `longestWaitSeconds`, then given up.
+class ExclusiveFileLock {
+ public:
+  ExclusiveFileLock(const std::string& path, double longestWaitSeconds);
+  ~ExclusiveFileLock();
+  ExclusiveFileLock(const ExclusiveFileLock&) = delete;
+  ExclusiveFileLock& operator=(const ExclusiveFileLock&) = delete;
+
+  bool locked() const { return locked_; }
+  // Why the lock was not had; "" when it was.
+  const std::string& error() const { return error_; }
+
+ private:
+  std::intptr_t handle_ = -1;  // a descriptor, or a Windows handle
+  bool locked_ = false;
+  std::string error_;
+};
 
 // Sends standard error to nowhere while it lives (for libraries that chatter on start-up).
 class QuietStandardError {

@@ -1,12 +1,15 @@
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -97,6 +100,31 @@ QuietStandardError::~QuietStandardError() {
   if (saved_ >= 0) {
     dup2(saved_, STDERR_FILENO);
     close(saved_);
+  }
+}
+
+ExclusiveFileLock::ExclusiveFileLock(const std::string& path, double longestWaitSeconds) {
+  const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (descriptor < 0) {
+    error_ = std::strerror(errno);
+    return;
+  }
+  handle_ = descriptor;
+  const auto giveUp = std::chrono::steady_clock::now() +
+                      std::chrono::duration<double>(std::max(longestWaitSeconds, 0.0));
+  while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+    if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
+      error_ = errno == EWOULDBLOCK ? "another game holds it" : std::strerror(errno);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  locked_ = true;
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (handle_ >= 0) {
+    ::close(static_cast<int>(handle_));  // lets the lock go
   }
 }
 

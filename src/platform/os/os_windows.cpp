@@ -228,4 +228,37 @@ QuietStandardError::~QuietStandardError() {
   }
 }
 
+ExclusiveFileLock::ExclusiveFileLock(const std::string& path, double longestWaitSeconds) {
+  const HANDLE file = CreateFileW(wideFromUtf8(path).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    error_ = windowsErrorText(GetLastError());
+    return;
+  }
+  handle_ = reinterpret_cast<std::intptr_t>(file);
+  const ULONGLONG giveUp =
+      GetTickCount64() + static_cast<ULONGLONG>(std::max(longestWaitSeconds, 0.0) * 1000);
+  for (;;) {
+    OVERLAPPED whole{};
+    if (LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole)) {
+      locked_ = true;
+      return;
+    }
+    const DWORD error = GetLastError();
+    if (error != ERROR_LOCK_VIOLATION || GetTickCount64() > giveUp) {
+      error_ = error == ERROR_LOCK_VIOLATION ? "another game holds it" : windowsErrorText(error);
+      return;
+    }
+    Sleep(5);
+  }
+}
+
+ExclusiveFileLock::~ExclusiveFileLock() {
+  if (handle_ != -1) {
+    CloseHandle(reinterpret_cast<HANDLE>(handle_));  // lets the lock go
+  }
+}
+
 }  // namespace grelvin::os
