@@ -8,6 +8,7 @@
 #include "platform/headless/output_file.h"
 #include "platform/os/os.h"
 #include "platform/shown_text.h"
+#include "player_state.h"
 
 namespace grelvin {
 namespace {
@@ -56,15 +57,7 @@ FileState readFile(const std::string& path) {
 }  // namespace
 
 std::string defaultStatisticsPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') {
-    return std::string(state) + "/grelvin/statistics";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.local/state/grelvin/statistics";
-  }
-  return {};
+  return playerStateFile("statistics");
 }
 
 std::string StatisticsFile::say(const std::string& message) {
