@@ -96,6 +96,8 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
   if (isWholeAllowance(state.guessesLeft)) {
     state.guessAllowance = state.guessesLeft;
   }
+  // The letters tried so far, for backends that show them (the web page's letter board).
+  std::string triedLetters;
   while (true) {
     services.clearScreen();
     drawGallowsAndFigure(services, state.guessAllowance, state.wrongGuesses);
@@ -110,7 +112,10 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
     printShownLetters(services, state);
 
     services.moveCursor(kPromptRow, 1);
-    const std::string guess = services.inputLine("Letter:  ");
+    const std::string guess = services.inputGuess("Letter:  ", triedLetters);
+    if (guess.size() == 1 && triedLetters.find(guess) == std::string::npos) {
+      triedLetters += guess;
+    }
     GuessOutcome outcome = evaluateGuess(state, guess);
     switch (outcome.result) {
       case GuessResult::Empty:

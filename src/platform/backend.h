@@ -1,8 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/awaited_input.h"
 #include "platform/frame.h"
 
 namespace grelvin {
@@ -47,6 +49,14 @@ class Backend {
   // Starts a square-wave tone now and returns at once. The core never starts one before the
   // previous one has ended; a frequency too high to hear (32766 Hz) still lasts its time.
   virtual void startTone(double frequencyHertz, double durationSeconds) = 0;
+
+  // Optional. The game tells what it waits for whenever that changes (the Letter prompt again
+  // after a guess counts as a change when the tried letters did), before it waits. Backends
+  // without keys of their own on the screen ignore it.
+  virtual void inputAwaited(const AwaitedInputNotice& /*notice*/) {}
+  // Optional. The oldest press of the pointer on the picture not yet taken, if any; presses
+  // outside the picture are not reported. The menu reads it while it waits.
+  virtual std::optional<PicturePoint> takePicturePress() { return std::nullopt; }
 };
 
 }  // namespace grelvin

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/keys.h"
 
@@ -84,6 +88,23 @@ double selectionTop(int selection) {
   return kFirstSelectionTop + kSelectionStep * (selection - 1);
 }
 
+// The nearest picture pixel of a world point, as the drawing rounds it (never exactly halfway
+// for these boxes).
+int pixelX(double x) {
+  return static_cast<int>(std::lround(x * (kScreenWidth - 1) / kWorldSize));
+}
+int pixelY(double y) {
+  return static_cast<int>(std::lround(y * (kScreenHeight - 1) / kWorldSize));
+}
+
+// The keys that take the selection to `item`, then choose it.
+std::deque<std::string> keysChoosing(int selection, int item) {
+  std::deque<std::string> keys(static_cast<std::size_t>(std::abs(item - selection)),
+                               item < selection ? keys::kUp : keys::kDown);
+  keys.push_back(keys::kSpace);
+  return keys;
+}
+
 void drawSelectionBox(Services& services, int selection, int colour) {
   const double top = selectionTop(selection);
   services.drawBox({kSelectionLeft, top}, {kSelectionRight, top + kSelectionHeight}, colour);
@@ -140,6 +161,19 @@ void playMenuClick(Services& services) {
   services.playTone(kSilentHertz, kSilentTicks);
 }
 
+std::optional<MenuItem> menuItemAt(PicturePoint point) {
+  if (point.x < pixelX(kSelectionLeft) || point.x > pixelX(kSelectionRight)) {
+    return std::nullopt;
+  }
+  for (int item = kFirstItem; item <= kLastItem; ++item) {
+    const double top = selectionTop(item);
+    if (point.y >= pixelY(top) && point.y <= pixelY(top + kSelectionHeight)) {
+      return static_cast<MenuItem>(item);
+    }
+  }
+  return std::nullopt;
+}
+
 MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   drawMenu(services);
   int selection = kFirstItem;
@@ -147,8 +181,24 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   // Until the first pass ends the box shows in the text colour, the title's magenta.
   drawSelectionBox(services, selection, kTextColourArgument);
 
+  services.announceInput({.awaited = AwaitedInput::MenuChoice, .triedLetters = {}});
+  std::deque<std::string> pressedItemKeys;
   while (true) {
-    const std::string key = services.pollKey();
+    // A press on an item stands for the keys that choose it; they come before the keyboard's.
+    if (pressedItemKeys.empty()) {
+      if (const std::optional<PicturePoint> press = services.takePicturePress()) {
+        if (const std::optional<MenuItem> item = menuItemAt(*press)) {
+          pressedItemKeys = keysChoosing(selection, static_cast<int>(*item));
+        }
+      }
+    }
+    std::string key;
+    if (pressedItemKeys.empty()) {
+      key = services.pollKey();
+    } else {
+      key = std::move(pressedItemKeys.front());
+      pressedItemKeys.pop_front();
+    }
     if (key == keys::kUp || key == keys::kDown) {
       drawSelectionBox(services, selection, kEraseColour);
       selection = std::clamp(selection + (key == keys::kUp ? -1 : 1), kFirstItem, kLastItem);
