@@ -5,12 +5,13 @@
 namespace grelvin {
 
 // What the game waits for the player to do. Backends with keys of their own on the screen (the
-// web page's letter board) offer the ones that fit; the others ignore it.
+// web page's letter board) offer the ones that fit; the others ignore it. The numbers are the
+// web page's too (board.js).
 enum class AwaitedInput {
-  MenuChoice,   // Up and Down move the menu's selection, Space chooses
-  LineEntry,    // typed characters, Backspace, Escape, Enter
-  LetterGuess,  // the round's Letter prompt: one letter, then Enter
-  AnyKeyToGoOn, // "press any key"
+  MenuChoice = 0,    // Up and Down move the menu's selection, Space chooses
+  LineEntry = 1,     // typed characters, Backspace, Escape, Enter
+  LetterGuess = 2,   // the round's Letter prompt: one letter, then Enter
+  AnyKeyToGoOn = 3,  // "press any key"
 };
 
 struct AwaitedInputNotice {

@@ -180,6 +180,10 @@ auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decl
 
 std::string Services::inputLine(std::string_view prompt) {
   announceInput({.awaited = AwaitedInput::LineEntry, .triedLetters = {}});
+  return enterText(prompt);
+}
+
+std::string Services::enterText(std::string_view prompt) {
   return *enterUntilAccepted(prompt,
                              [](std::string_view typed) { return parseEnteredText(typed); });
 }
@@ -192,8 +196,7 @@ float Services::inputNumber(std::string_view prompt) {
 
 std::string Services::inputGuess(std::string_view prompt, std::string_view triedLetters) {
   announceInput({.awaited = AwaitedInput::LetterGuess, .triedLetters = std::string(triedLetters)});
-  return *enterUntilAccepted(prompt,
-                             [](std::string_view typed) { return parseEnteredText(typed); });
+  return enterText(prompt);
 }
 
 }  // namespace grelvin

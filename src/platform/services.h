@@ -87,6 +87,7 @@ class Services {
   template <typename Parser>
   auto enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse(""));
   std::string readTypedLine();
+  std::string enterText(std::string_view prompt);
   std::string nextKeyShowingCursor();
   void collectKeys(bool reading);
   void present(std::optional<TextCell> entryCursor = std::nullopt);

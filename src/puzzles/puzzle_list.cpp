@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iomanip>
 #include <optional>
-#include <sstream>
 
 #include "platform/codepage437.h"
 #include "platform/utf8.h"
@@ -53,14 +51,19 @@ Cells cellsOf(std::string_view utf8Text) {
 // "U+20AC "€"", or "U+0009" alone for a control character, which would upset a terminal.
 std::string describeCharacter(std::string_view sequence) {
   const char32_t codePoint = decodeUtf8(sequence).character.value_or(0);
-  std::ostringstream text;
-  text << "U+" << std::uppercase << std::hex << std::setw(4) << std::setfill('0')
-       << static_cast<std::uint32_t>(codePoint);
+  // Formatted by hand: a string stream would bring the whole of iostreams into the web page.
+  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
+  std::string digits;
+  for (std::uint32_t rest = static_cast<std::uint32_t>(codePoint); rest != 0 || digits.size() < 4;
+       rest >>= 4) {
+    digits.insert(digits.begin(), kHexDigits[rest & 0xF]);
+  }
+  std::string text = "U+" + digits;
   const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
   if (!control) {
-    text << " \"" << sequence << '"';
+    text += " \"" + std::string(sequence) + '"';
   }
-  return text.str();
+  return text;
 }
 
 std::string characters(std::size_t count) {

@@ -3,11 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
-#include <deque>
 #include <string>
 #include <string_view>
-#include <utility>
 
 #include "platform/keys.h"
 
@@ -97,13 +94,18 @@ int pixelY(double y) {
   return static_cast<int>(std::lround(y * (kScreenHeight - 1) / kWorldSize));
 }
 
-// The keys that take the selection to `item`, then choose it.
-std::deque<std::string> keysChoosing(int selection, int item) {
-  std::deque<std::string> keys(static_cast<std::size_t>(std::abs(item - selection)),
-                               item < selection ? keys::kUp : keys::kDown);
-  keys.push_back(keys::kSpace);
-  return keys;
-}
+// The keys a press on an item stands for: Up or Down until the selection is there, then Space.
+struct PressedItem {
+  int item = 0;  // 0: none
+
+  std::string nextKey(int selection) {
+    if (item == selection) {
+      item = 0;
+      return keys::kSpace;
+    }
+    return item < selection ? keys::kUp : keys::kDown;
+  }
+};
 
 void drawSelectionBox(Services& services, int selection, int colour) {
   const double top = selectionTop(selection);
@@ -182,23 +184,15 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   drawSelectionBox(services, selection, kTextColourArgument);
 
   services.announceInput({.awaited = AwaitedInput::MenuChoice, .triedLetters = {}});
-  std::deque<std::string> pressedItemKeys;
+  PressedItem pressed;
   while (true) {
     // A press on an item stands for the keys that choose it; they come before the keyboard's.
-    if (pressedItemKeys.empty()) {
+    if (pressed.item == 0) {
       if (const std::optional<PicturePoint> press = services.takePicturePress()) {
-        if (const std::optional<MenuItem> item = menuItemAt(*press)) {
-          pressedItemKeys = keysChoosing(selection, static_cast<int>(*item));
-        }
+        pressed.item = static_cast<int>(menuItemAt(*press).value_or(MenuItem{0}));
       }
     }
-    std::string key;
-    if (pressedItemKeys.empty()) {
-      key = services.pollKey();
-    } else {
-      key = std::move(pressedItemKeys.front());
-      pressedItemKeys.pop_front();
-    }
+    const std::string key = pressed.item != 0 ? pressed.nextKey(selection) : services.pollKey();
     if (key == keys::kUp || key == keys::kDown) {
       drawSelectionBox(services, selection, kEraseColour);
       selection = std::clamp(selection + (key == keys::kUp ? -1 : 1), kFirstItem, kLastItem);

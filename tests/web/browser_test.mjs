@@ -95,9 +95,12 @@ function headless(script, clockSeconds = 43200) {
   return {indices: png.indices, palette: png.palette, text};
 }
 
-async function openPage({touch = false, viewport = {width: 960, height: 720}} = {}) {
+// The service worker is kept out unless a test is about it: the routes below would not see what
+// it fetches.
+async function openPage({touch = false, viewport = {width: 960, height: 720},
+                         serviceWorkers = 'block'} = {}) {
   const context = await browser.newContext({
-    viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1,
+    viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1, serviceWorkers,
   });
   // Nothing leaves the machine: any address but the test's own server is refused and noted.
   const strayRequests = [];

@@ -8,13 +8,16 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/web/web_backend.h"
+#include "puzzles/catalogue.h"
 
 int main() {
-  grelvin::WebBackend backend;
+  // The page may replace the list while the game runs (the one the player chose).
+  grelvin::PuzzleList onePlayerPuzzles = grelvin::builtinPuzzles();
+  grelvin::WebBackend backend(onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state);
+    grelvin::runGameFlow(services, state, onePlayerPuzzles);
   } catch (const grelvin::ProgramExit& exit) {
     backend.showEnded();
     return exit.status;
