@@ -80,9 +80,10 @@ TEST(AwaitedInput, TheMenuTheTitleScreenAndLineEntryTellTheirs) {
     showTitleScreen(services);
     services.inputLine("? ");
   });
-  const std::vector<AwaitedInputNotice> expected{{.awaited = AwaitedInput::MenuChoice, .triedLetters = {}},
-                                                 {.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}},
-                                                 {.awaited = AwaitedInput::LineEntry, .triedLetters = {}}};
+  const std::vector<AwaitedInputNotice> expected{
+      {.awaited = AwaitedInput::MenuChoice, .triedLetters = {}},
+      {.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}},
+      {.awaited = AwaitedInput::LineEntry, .triedLetters = {}}};
   EXPECT_EQ(backend.notices, expected);
 }
 
@@ -137,20 +138,12 @@ TEST_P(MenuPress, MovesTheSelectionToTheItemThenChoosesItAsTheKeysWould) {
 
 INSTANTIATE_TEST_SUITE_P(
     Presses, MenuPress,
-    testing::Values(PressCase{"OnTheSelectedItem", "", 0, {{80, 90}}, MenuItem::OnePlayerGame, 1},
-                    PressCase{"TwoItemsDown", "", 0, {{80, 120}}, MenuItem::Credits, 3},
-                    PressCase{"UpFromTheLast",
-                              "{Down}{Down}",
-                              2,
-                              {{80, 106}},
-                              MenuItem::TwoPlayerGame,
-                              4},
-                    PressCase{"OutsideAnyItemThenOnOne",
-                              "{Down}",
-                              0,
-                              {{5, 5}, {80, 120}},
-                              MenuItem::Credits,
-                              3}),
+    testing::Values(
+        PressCase{"OnTheSelectedItem", "", 0, {{80, 90}}, MenuItem::OnePlayerGame, 1},
+        PressCase{"TwoItemsDown", "", 0, {{80, 120}}, MenuItem::Credits, 3},
+        PressCase{"UpFromTheLast", "{Down}{Down}", 2, {{80, 106}}, MenuItem::TwoPlayerGame, 4},
+        PressCase{
+            "OutsideAnyItemThenOnOne", "{Down}", 0, {{5, 5}, {80, 120}}, MenuItem::Credits, 3}),
     [](const testing::TestParamInfo<PressCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -380,6 +380,7 @@
     if (running && x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
         picturePresses.length < kMostPressesWaiting) {
       picturePresses.push(y * kWidth + x);
+      readEmpty = false;  // as a key would: the game has something to read
       wake();
     }
   });
