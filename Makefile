@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 
 .DEFAULT_GOAL := help
 .PHONY: help deps run build test debug release release-clang asan bench measure-headless measure-sdl fuzz \
-	format format-check clean web-deps web serve measure-web
+	format format-check clean web-deps web test-web serve measure-web
 
 help: ## list the targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -22,7 +22,7 @@ build: deps ## build the game alone, in build/release (not the tests)
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS) --target grelvin
 
-test: web-deps debug ## build the game and the tests in build/debug and run them, the browser test included
+test: debug ## build the game and the native tests in build/debug and run them (no web toolchain, no browser)
 	ctest --preset debug -j $(JOBS)
 
 debug: deps ## build everything, tests included, in build/debug
@@ -49,9 +49,10 @@ bench: deps ## the Google Benchmark suite, in build/bench
 	cmake --preset bench
 	cmake --build --preset bench -j $(JOBS) --target bench
 
-measure-headless: build ## time whole headless games as processes (CPU, peak memory); fails when a figure misses
+measure-headless: build ## time whole headless games as processes (CPU, peak memory), with SDL and without
 	@scripts/install-deps.sh python3 time
-	bench/measure_headless.py build/release/grelvin
+	cmake --build --preset release -j $(JOBS) --target grelvin_without_sdl
+	bench/measure_headless.py build/release/grelvin build/release/grelvin_without_sdl
 
 measure-sdl: deps ## measure the SDL build on an Xvfb of its own; fails when a figure misses
 	bench/measure_sdl.sh
@@ -74,6 +75,9 @@ web-deps: ## install what the web page needs: Emscripten, Chromium, Node.js, pla
 web: web-deps ## build the web page's static site in build/web/site
 	NODE_PATH=/usr/share/nodejs cmake --preset web
 	NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+test-web: web ## build the web page and run its browser test in Chromium against the headless program
+	ctest --preset web --no-tests=error
 
 serve: web ## serve the web page on 127.0.0.1 (PORT=8000) and print its address
 	node tests/web/static_server.mjs build/web/site $(PORT)

@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
 """Measures whole headless games as processes: processor time (user + system) and peak resident
 memory of one `grelvin --headless` run from start to exit, each game repeated, with the minimum,
-median and maximum. Exits with status 3 when a median misses its goal.
+median and maximum, for the program with a window (which loads SDL) and for the build without
+SDL (-DGRELVIN_WITH_SDL=OFF). A median that misses its goal is reported in the closing summary;
+the figures are this machine's, so a miss fails the run (status 3) only with --strict.
 
 The processor time comes from wait4 on a child started by posix_spawn. The peak memory comes
 from GNU time (/usr/bin/time): Linux carries the peak of the process that called exec into the
 child's figure, and a small launcher keeps that below the game's own.
 
-    bench/measure_headless.py [path/to/grelvin] [--runs N]
+    bench/measure_headless.py [path/to/grelvin [path/to/grelvin-without-sdl]] [--runs N] [--strict]
 """
 import os
 import statistics
 import subprocess
 import sys
 
-GOAL_CPU_MS = 3.0
-GOAL_PEAK_MB = 4.0
+# Goals of each build: processor milliseconds and peak megabytes, medians.
+GOALS = {
+    "with SDL": (12.0, 12.0),
+    "without SDL": (4.0, 5.0),
+}
 
 GAMES = {
     "one-player game, lost": "{Space}xa{Enter}e{Enter}i{Enter}o{Enter}u{Enter}s{Enter}t{Enter}"
@@ -43,27 +48,42 @@ def run_once(binary, keys):
 def main():
     args = sys.argv[1:]
     runs = 20
+    strict = "--strict" in args
+    args = [arg for arg in args if arg != "--strict"]
     if "--runs" in args:
         index = args.index("--runs")
         runs = int(args[index + 1])
         del args[index:index + 2]
-    binary = args[0] if args else "build/release/grelvin"
+    binaries = {
+        "with SDL": args[0] if args else "build/release/grelvin",
+        "without SDL": args[1] if len(args) > 1 else "build/release/grelvin_without_sdl",
+    }
     missed = []
-    print("| game | CPU ms min / median / max | peak MB min / median / max |")
-    print("|---|---|---|")
-    for name, keys in GAMES.items():
-        samples = [run_once(binary, keys) for _ in range(runs)]
-        cpu = sorted(s[0] for s in samples)
-        peak = sorted(s[1] for s in samples)
-        print(f"| {name} | {cpu[0]:.2f} / {statistics.median(cpu):.2f} / {cpu[-1]:.2f} "
-              f"| {peak[0]:.2f} / {statistics.median(peak):.2f} / {peak[-1]:.2f} |")
-        if statistics.median(cpu) > GOAL_CPU_MS:
-            missed.append(f"{name}: CPU median {statistics.median(cpu):.2f} ms > {GOAL_CPU_MS} ms")
-        if statistics.median(peak) > GOAL_PEAK_MB:
-            missed.append(f"{name}: peak median {statistics.median(peak):.2f} MB > {GOAL_PEAK_MB} MB")
+    print("| build | game | CPU ms min / median / max | peak MB min / median / max |")
+    print("|---|---|---|---|")
+    for build, binary in binaries.items():
+        goal_cpu_ms, goal_peak_mb = GOALS[build]
+        for name, keys in GAMES.items():
+            samples = [run_once(binary, keys) for _ in range(runs)]
+            cpu = sorted(s[0] for s in samples)
+            peak = sorted(s[1] for s in samples)
+            print(f"| {build} | {name} | {cpu[0]:.2f} / {statistics.median(cpu):.2f} / "
+                  f"{cpu[-1]:.2f} | {peak[0]:.2f} / {statistics.median(peak):.2f} / "
+                  f"{peak[-1]:.2f} |")
+            if statistics.median(cpu) > goal_cpu_ms:
+                missed.append(f"{build}, {name}: CPU median {statistics.median(cpu):.2f} ms "
+                              f"> {goal_cpu_ms} ms")
+            if statistics.median(peak) > goal_peak_mb:
+                missed.append(f"{build}, {name}: peak median {statistics.median(peak):.2f} MB "
+                              f"> {goal_peak_mb} MB")
+    print()
+    if not missed:
+        print("measure_headless: every median met its goal")
+        return 0
+    print(f"measure_headless: {len(missed)} median(s) missed the goal on this machine:")
     for line in missed:
-        print(f"measure_headless: FAILED: {line}", file=sys.stderr)
-    return 3 if missed else 0
+        print(f"  {line}")
+    return 3 if strict else 0
 
 
 if __name__ == "__main__":

@@ -53,7 +53,6 @@ else
   cmake -S "$root" -B "$build_dir" -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null
 fi
 cmake --build "$build_dir" --target grelvin grelvin_sdl_timing >/dev/null
-# The window backend is a module beside the program, where the build puts it.
 game="$build_dir/grelvin"
 probe="$build_dir/bench/grelvin_sdl_timing"
 

@@ -1,8 +1,6 @@
 # Installing and packaging: the program, its manual page, desktop entry and icon, and a Debian
 # package built by CPack (`cpack --config build/release/CPackConfig.cmake`).
 
-include(GNUInstallDirs)
-
 find_program(GRELVIN_GZIP gzip REQUIRED)
 
 # Directories made by the install keep the usual modes, whatever the umask of the packager.
@@ -65,18 +63,17 @@ add_custom_command(
 add_custom_target(grelvin_package_files ALL
                   DEPENDS ${GRELVIN_ICON_FILES} "${GRELVIN_MAN_PAGE}" "${GRELVIN_CHANGELOG}")
 
-# A game goes to games/ (Debian's /usr/games); the link in bin/ puts it on every PATH, root's too.
-set(GRELVIN_INSTALL_GAMESDIR games CACHE STRING "Where the game is installed, below the prefix")
-file(RELATIVE_PATH GRELVIN_GAME_FROM_BINDIR "/${CMAKE_INSTALL_BINDIR}"
-     "/${GRELVIN_INSTALL_GAMESDIR}/grelvin")
-file(MAKE_DIRECTORY "${GRELVIN_PACKAGE_DIR}/bin")
-file(CREATE_LINK "${GRELVIN_GAME_FROM_BINDIR}" "${GRELVIN_PACKAGE_DIR}/bin/grelvin" SYMBOLIC)
+# The game and its folders come from cmake/InstallPaths.cmake. Installed outside bin/, a link
+# there puts the game on every PATH, root's too.
 install(TARGETS grelvin RUNTIME DESTINATION ${GRELVIN_INSTALL_GAMESDIR})
-# The window module, which the game looks for in ../lib/grelvin/ from its own folder.
-if(TARGET grelvin_sdl_module)
-  install(TARGETS grelvin_sdl_module LIBRARY DESTINATION lib/grelvin)
+grelvin_full_install_path("${CMAKE_INSTALL_BINDIR}" GRELVIN_FULL_BINDIR)
+if(NOT GRELVIN_FULL_BINDIR STREQUAL GRELVIN_FULL_GAMESDIR)
+  file(RELATIVE_PATH GRELVIN_GAME_FROM_BINDIR "${GRELVIN_FULL_BINDIR}"
+       "${GRELVIN_FULL_GAMESDIR}/grelvin")
+  file(MAKE_DIRECTORY "${GRELVIN_PACKAGE_DIR}/bin")
+  file(CREATE_LINK "${GRELVIN_GAME_FROM_BINDIR}" "${GRELVIN_PACKAGE_DIR}/bin/grelvin" SYMBOLIC)
+  install(FILES "${GRELVIN_PACKAGE_DIR}/bin/grelvin" DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
-install(FILES "${GRELVIN_PACKAGE_DIR}/bin/grelvin" DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES "${GRELVIN_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/grelvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS GRELVIN_ICON_SIZES)
@@ -84,15 +81,8 @@ foreach(size IN LISTS GRELVIN_ICON_SIZES)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
 
-# The shipped puzzle lists. `--puzzles NAME` finds them from the game's own place, so any prefix
-# works, and then in the source tree, for a game run from its build folder.
+# The shipped puzzle lists, where `--puzzles NAME` finds them from the game's own folder.
 set(GRELVIN_PUZZLE_LISTS data/puzzles/general.txt data/puzzles/children.txt)
-set(GRELVIN_INSTALL_PUZZLEDIR "${CMAKE_INSTALL_DATADIR}/games/grelvin/puzzles")
-file(RELATIVE_PATH GRELVIN_PUZZLES_FROM_GAME_DIR "/${GRELVIN_INSTALL_GAMESDIR}"
-     "/${GRELVIN_INSTALL_PUZZLEDIR}")
-target_compile_definitions(grelvin PRIVATE
-  GRELVIN_PUZZLES_FROM_GAME_DIR="${GRELVIN_PUZZLES_FROM_GAME_DIR}"
-  GRELVIN_SOURCE_PUZZLE_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data/puzzles")
 install(FILES ${GRELVIN_PUZZLE_LISTS} DESTINATION ${GRELVIN_INSTALL_PUZZLEDIR})
 
 install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)

@@ -6,45 +6,11 @@
 # icons and the headless program the browser test compares with come from a native build of the
 # same sources in build/web/host-tools.
 #
-# In a native build this file only registers the browser test, when Chromium, Emscripten, Node.js
-# and playwright-core are installed (scripts/install-deps.sh --web).
+# The browser test is a test of that build (`make test-web`, `ctest --preset web`); the native
+# build does not include this file.
 
 set(GRELVIN_WEB_DIR "${PROJECT_SOURCE_DIR}/src/platform/web")
 set(GRELVIN_WEB_TEST_DIR "${PROJECT_SOURCE_DIR}/tests/web")
-
-if(NOT EMSCRIPTEN)
-  if(NOT GRELVIN_BUILD_TESTS)
-    return()
-  endif()
-  # The browser test checks the web build, which no native sanitizer build changes.
-  if(CMAKE_CXX_FLAGS MATCHES "sanitize")
-    return()
-  endif()
-  find_program(GRELVIN_CHROMIUM chromium)
-  find_program(GRELVIN_EMCC emcc)
-  find_program(GRELVIN_NODE node)
-  if(NOT GRELVIN_CHROMIUM OR NOT GRELVIN_EMCC OR NOT GRELVIN_NODE OR
-     NOT EXISTS "${GRELVIN_WEB_TEST_DIR}/node_modules/playwright-core")
-    message(STATUS "The browser test is left out: it needs chromium, emscripten, node and "
-                   "playwright-core (scripts/install-deps.sh --web)")
-    return()
-  endif()
-  # The site is built by its own preset, beside this build.
-  add_test(NAME Web.SiteBuilds
-    COMMAND ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs CMAKE_BUILD_PARALLEL_LEVEL=8
-            sh -c "cmake --preset web >/dev/null && cmake --build --preset web"
-    WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
-  set_tests_properties(Web.SiteBuilds PROPERTIES FIXTURES_SETUP grelvin_web_site TIMEOUT 900)
-  add_test(NAME Web.BrowserGamesMatchTheHeadlessProgram
-    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/browser_test.mjs"
-            --site "${PROJECT_SOURCE_DIR}/build/web/site" --grelvin "$<TARGET_FILE:grelvin>"
-            --chromium "${GRELVIN_CHROMIUM}")
-  set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES
-    FIXTURES_REQUIRED grelvin_web_site TIMEOUT 600)
-  return()
-endif()
-
-# ---- Under Emscripten from here on ----------------------------------------------------------
 
 set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
@@ -58,8 +24,9 @@ set_target_properties(grelvin_web PROPERTIES
 target_link_options(grelvin_web PRIVATE
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['grelvin_page_wait']"
-  # Reading a chosen puzzle list never waits: left as it is, it would be made ready to suspend.
-  "-sASYNCIFY_REMOVE=['grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*','grelvin::(anonymous namespace)::characters*','std::__2::to_string*']"
+  # Code that never waits, left as it is, would be made ready to suspend: the library's (no
+  # library function calls back into the game) and the reading of a chosen puzzle list.
+  "-sASYNCIFY_REMOVE=['std::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sFILESYSTEM=0

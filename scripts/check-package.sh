@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the release preset and checks it as a player would get it:
 # lintian reports no errors, it installs with its dependencies, `grelvin` runs from the PATH, the
-# manual page and the desktop entry are found, and removing it leaves none of its files behind.
+# manual page and the desktop entry are found, the installed game finds its puzzle lists (also
+# when installed to another folder) and holds no path of this machine's build, and removing it
+# leaves none of its files behind.
 # Installs and removes the package on this machine (through sudo when not root).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh lintian desktop-file-utils dpkg-dev file man-db
+scripts/install-deps.sh lintian desktop-file-utils dpkg-dev file man-db binutils
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
@@ -52,6 +54,13 @@ deb="$PWD/${debs[0]}"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 
+echo "== the packaged game holds no path of this build"
+dpkg-deb -x "$deb" "$work_dir/unpacked"
+strings "$work_dir/unpacked/usr/games/grelvin" >"$work_dir/strings.txt"
+if grep -F "$PWD" "$work_dir/strings.txt"; then
+  fail "the packaged game holds paths of the source tree or build folder (above)"
+fi
+
 echo "== lintian"
 # Errors fail the check; warnings are printed and let through.
 lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
@@ -84,9 +93,12 @@ screenshot_type=$(file -b "$work_dir/menu.png")
 [[ "$screenshot_type" == "PNG image data, 320 x 200, 8-bit colormap"* ]] ||
   fail "the headless screenshot is not a 320x200 indexed PNG: $screenshot_type"
 
+grelvin --headless --puzzles children --keys '{Space}x' --text-dump "$work_dir/children.txt" ||
+  fail "the installed game does not find its list 'children'"
+grep -q '^There are 5 letters in the puzzle\.' "$work_dir/children.txt" ||
+  fail "the installed game's list 'children' did not start a round of five letters"
+
 echo "== the installed game opens its window (SDL's offscreen driver)"
-module=/usr/lib/grelvin/grelvin-sdl.so
-owned_by_grelvin "$module" || fail "$module is not the package's window module"
 window_status=0
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy timeout -s TERM 2 grelvin --mute \
   2>"$work_dir/window.txt" || window_status=$?
@@ -117,6 +129,17 @@ for icon in $icons; do
     fail "$icon is not a ${size} RGBA PNG: $icon_type"
   echo "icon: $icon"
 done
+
+echo "== installed elsewhere: GRELVIN_INSTALL_GAMESDIR=lib/games under a prefix of its own"
+other_build=build/install-check
+cmake -S . -B "$other_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRELVIN_BUILD_TESTS=OFF \
+  -DGRELVIN_WITH_SDL=OFF -DGRELVIN_INSTALL_GAMESDIR=lib/games >/dev/null
+cmake --build "$other_build" -j "$(nproc)" >/dev/null
+cmake --install "$other_build" --prefix "$work_dir/prefix" >/dev/null
+"$work_dir/prefix/bin/grelvin" --headless --puzzles general --keys '{Space}x' \
+  --text-dump "$work_dir/general.txt" || fail "a game installed in lib/games does not find its lists"
+grep -q '^The Category is: ' "$work_dir/general.txt" ||
+  fail "the game installed in lib/games did not start a round from its list 'general'"
 
 echo "== removing the package"
 "${as_root[@]}" apt-get remove -y -qq --purge grelvin

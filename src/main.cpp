@@ -2,8 +2,10 @@
 
 #include <array>
 #include <csignal>
+#include <exception>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,13 +23,14 @@
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
-#include "platform/sdl/sdl_loader.h"
+#include "platform/sdl/sdl_backend.h"
 #endif
 
 namespace {
 
 constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
+constexpr int kOutOfMemoryStatus = 1;
 
 int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
   grelvin::PuzzleState state;
@@ -38,14 +41,15 @@ int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuz
   }
 }
 
-// Two of the files a run reads and writes that are one file: the script would be overwritten,
-// or one output by the other. "" when they are all apart.
+// Two of the files a run reads and writes that are one file: the puzzle list or the script
+// would be overwritten, or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
   struct NamedFile {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 4> files{{{"--keys-file", options.keysFile},
+  const std::array<NamedFile, 5> files{{{"--puzzles", options.puzzlesFile},
+                                        {"--keys-file", options.keysFile},
                                         {"--screenshot", options.screenshotPath},
                                         {"--text-dump", options.textDumpPath},
                                         {"--record", options.recordPath}}};
@@ -83,6 +87,13 @@ std::optional<grelvin::KeyScript> readKeyScript(const grelvin::ProgramOptions& o
   }
 }
 
+// A file the run writes: what the messages call it, its name, and the file once opened.
+struct RunOutput {
+  std::string_view what;
+  const std::string& path;
+  std::unique_ptr<grelvin::OutputFile> file;
+};
+
 int runHeadless(const grelvin::ProgramOptions& options) {
   // Beyond a file size limit a write then fails with a message, instead of ending the run.
   std::signal(SIGXFSZ, SIG_IGN);
@@ -94,49 +105,66 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!keys) {
     return grelvin::kBadUsageStatus;
   }
+  // Every output is opened before the run, so that a bad name costs no run and hides no other
+  // fault.
+  std::array<RunOutput, 3> outputs{{{"the screenshot", options.screenshotPath, nullptr},
+                                    {"the text dump", options.textDumpPath, nullptr},
+                                    {"the recording", options.recordPath, nullptr}}};
+  RunOutput& screenshot = outputs[0];
+  RunOutput& textDump = outputs[1];
+  RunOutput& recording = outputs[2];
+  bool allOpened = true;
+  for (RunOutput& output : outputs) {
+    if (output.path.empty()) {
+      continue;
+    }
+    output.file = std::make_unique<grelvin::OutputFile>(output.path);
+    if (!output.file->error().empty()) {
+      std::cerr << "grelvin: cannot write " << output.what << ": " << output.file->error() << '\n';
+      allOpened = false;
+    }
+  }
+  if (!allOpened) {
+    return kOutputFailedStatus;
+  }
+
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
-
   grelvin::HeadlessBackend backend(std::move(headless));
-  if (!options.recordPath.empty()) {
-    backend.startRecording(options.recordScale);
+  if (recording.file) {
+    backend.startRecording(options.recordScale, [&recording](std::string_view bytes) {
+      return recording.file->write(bytes);
+    });
   }
   grelvin::Services services(backend);
-  const int status = runGame(services, options.onePlayerPuzzles);
+  int status = runGame(services, options.onePlayerPuzzles);
 
-  if (!options.screenshotPath.empty()) {
-    const std::string error =
-        grelvin::writeScreenshotPng(backend.lastFrame(), options.screenshotPath);
+  const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the screenshot: " << error << '\n';
-      return kOutputFailedStatus;
+      std::cerr << "grelvin: cannot write " << output.what << ": " << error << '\n';
+      status = kOutputFailedStatus;
     }
+  };
+  if (screenshot.file) {
+    report(screenshot, grelvin::writeScreenshotPng(backend.lastFrame(), *screenshot.file));
   }
-  if (!options.textDumpPath.empty()) {
-    const std::string error = grelvin::writeTextDump(services.display(), options.textDumpPath);
-    if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the text dump: " << error << '\n';
-      return kOutputFailedStatus;
-    }
+  if (textDump.file) {
+    report(textDump, grelvin::writeTextDump(services.display(), *textDump.file));
   }
-  if (!options.recordPath.empty()) {
-    const std::string error = grelvin::writeRecording(*backend.recorder(), options.recordPath);
-    if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the recording: " << error << '\n';
-      return kOutputFailedStatus;
-    }
+  if (recording.file) {
+    report(recording, grelvin::writeRecording(*backend.recorder(), *recording.file));
   }
   return status;
 }
 
 int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
-  std::unique_ptr<grelvin::Backend> backend;
+  std::optional<grelvin::SdlBackend> backend;
   try {
-    backend = grelvin::openSdlBackend(options.window);
-  } catch (const grelvin::NoDisplay& error) {
+    backend.emplace(options.window);
+  } catch (const grelvin::DisplayUnavailable& error) {
     std::cerr << "grelvin: cannot open a display (" << error.what()
               << "); run with --headless to play without one\n";
     return kNoDisplayStatus;
@@ -145,7 +173,12 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   grelvin::Services services(*backend);
-  return runGame(services, options.onePlayerPuzzles);
+  try {
+    return runGame(services, options.onePlayerPuzzles);
+  } catch (const std::exception& error) {
+    std::cerr << "grelvin: the window failed: " << error.what() << '\n';
+    return kNoDisplayStatus;
+  }
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";
@@ -157,10 +190,16 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 
 int main(int argc, char** argv) {
   grelvin::openClosedStandardDescriptors();
-  const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
-  if (commandLine.exitNow) {
-    return *commandLine.exitNow;
+  try {
+    const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
+    if (commandLine.exitNow) {
+      return *commandLine.exitNow;
+    }
+    return commandLine.options.headless ? runHeadless(commandLine.options)
+                                        : runWindowed(commandLine.options);
+  } catch (const std::bad_alloc&) {
+    // Unwound this far, every output not yet committed has been discarded.
+    std::cerr << "grelvin: out of memory\n";
+    return kOutOfMemoryStatus;
   }
-  return commandLine.options.headless ? runHeadless(commandLine.options)
-                                      : runWindowed(commandLine.options);
 }

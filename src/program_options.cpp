@@ -15,6 +15,7 @@
 #include <system_error>
 #include <vector>
 
+#include "install_paths.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/shown_text.h"
@@ -25,17 +26,15 @@ namespace grelvin {
 namespace {
 
 // Where `--puzzles NAME` looks for a shipped list: the installed folder, found from the game's
-// own place (so that any install prefix works), then the source tree, for a game run from its
-// build folder.
+// own folder (so that any install prefix works), and in a build folder the source tree's lists.
 std::vector<std::string> shippedPuzzleFolders() {
-  std::vector<std::string> folders;
   std::error_code error;
   const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (!error) {
-    folders.push_back((game.parent_path() / GRELVIN_PUZZLES_FROM_GAME_DIR).lexically_normal());
+  if (error) {
+    return {};
   }
-  folders.emplace_back(GRELVIN_SOURCE_PUZZLE_DIR);
-  return folders;
+  const std::filesystem::path folder = game.parent_path();
+  return {(folder / kPuzzleFolderFromProgram).lexically_normal(), folder / kBuildTreePuzzleLink};
 }
 
 // The one-player puzzles the options ask for; false (the faults on standard error) when the list
@@ -50,6 +49,20 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     std::cerr << "grelvin: " << message << '\n';
   }
   options.onePlayerPuzzles = std::move(loaded.puzzles);
+  options.puzzlesFile = loaded.path;
+  if (options.window.verbose && loaded.messages.empty()) {
+    // A list name is looked up among the shipped lists first: a file of that name in the
+    // current folder is read only when given as a path (./NAME).
+    std::error_code error;
+    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(*nameOrPath, error);
+    std::cerr << "grelvin: the one-player puzzles come from "
+              << (loaded.path != *nameOrPath ? "the shipped list '" : "'")
+              << shownExcerpt(loaded.path, kFileNameCharacters) << "'"
+              << (fileHere ? "; the file '" + shownExcerpt(*nameOrPath) +
+                                 "' here is not read: give it as ./" + shownExcerpt(*nameOrPath)
+                           : std::string())
+              << '\n';
+  }
   return loaded.messages.empty();
 }
 

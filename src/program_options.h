@@ -21,6 +21,8 @@ struct ProgramOptions {
   std::string textDumpPath;
   // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
   PuzzleList onePlayerPuzzles;
+  // The file the list was read from; "" for the built-in ten.
+  std::string puzzlesFile;
   std::string recordPath;
   GifScale recordScale;
 };

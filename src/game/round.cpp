@@ -29,7 +29,7 @@ void printStatusLines(Services& services, const PuzzleState& state) {
   services.printText("letters in the puzzle.", LineEnd::Yes);
 
   services.moveCursor(kCategoryRow, 1);
-  services.printText("The Category is: ", LineEnd::No);
+  services.printText(kCategoryLabel, LineEnd::No);
   services.printText(state.category, LineEnd::Yes);
 
   services.moveCursor(kGuessesLeftRow, 1);

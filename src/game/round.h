@@ -1,11 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "game/puzzle_state.h"
+#include "platform/screen_mode.h"
 #include "platform/services.h"
 
 namespace grelvin {
+
+// The round's second status line: the label, then the category, on one row of the text grid; a
+// longer category would not fit behind the label.
+inline constexpr std::string_view kCategoryLabel = "The Category is: ";
+inline constexpr std::size_t kLongestShownCategory = kTextColumns - kCategoryLabel.size();
 
 enum class RoundOutcome { Won, Lost };
 

@@ -14,11 +14,27 @@ namespace grelvin {
 // for every backend: text, drawing, the cursor, line entry, the key buffer, the tone queue.
 //
 // What a backend may assume: one thread calls it; the picture it was last given is current
-// whenever the core waits (present comes first); every pixel indexes the frame's palette. A
-// backend ends the program by throwing ProgramExit (the window was closed, a scripted run
-// reached its end); the core lets it pass.
+// whenever the core waits (present comes first); every pixel indexes the frame's palette.
 //
-// The headless backend (platform/headless/) is the smallest complete example.
+// Keys: a backend hands over presses as the platform names them and leaves the PC's codes to
+// the core (keys.h): a named key with its modifiers (keyFor, or keyForBrowserKey for the
+// browser's names), Ctrl with a letter (ctrlLetterKey), a press without a code of its own
+// (keys::kWithoutCode), or typed text (appendTypedKeys, keyForCharacter), which keeps out every
+// character the font cannot show.
+//
+// The end: a backend ends the program by throwing ProgramExit (status 0 when the player closed
+// the window or the program was told to stop; a scripted run reached its end) from any of its
+// calls; the core lets it pass, and the program entry returns the status. A signal handler must
+// not throw: a backend that sees SIGINT and SIGTERM itself (SDL turns them into its quit event)
+// installs handlers that only note the signal and wake its wait, for instance by writing a byte
+// to a pipe that waitUntil polls beside its input, and throws ProgramExit{0} from the next
+// collectKeys or waitUntil. A wait for a key may last for ever, so the wait must wake for the
+// signal, not merely check a flag when it ends. The same goes for a window closed or a terminal
+// gone (end of input, SIGHUP).
+//
+// The headless backend (platform/headless/) is the smallest complete example; docs/
+// adding-a-backend.md lists what else a new backend touches, and tests/support/conformance.h
+// checks its pictures against the headless program's.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -34,11 +50,16 @@ class Backend {
 
   // Appends the keys pressed since the last call, without waiting: each key is one code page 437
   // character, or two for an extended key (keys.h). `readingEmptyBuffer` is true when the game
-  // is reading the keyboard right now and its key buffer is empty: a scripted backend presses its
-  // next untimed key only then, so a script never types ahead of the game. Live backends ignore it.
+  // is reading the keyboard right now and its key buffer is empty: it is waiting for the player
+  // (or, on the menu, pulsing until a key comes), and a key pressed now is read as the next one.
+  // A backend may use it to tell when the game waits for input: the headless backend presses its
+  // next untimed scripted key only then, so that a script never types ahead of the game; the web
+  // backend shows it to tests and tools (the page's grelvin.reading), which press their next key
+  // only then. A backend that does neither ignores it.
   virtual void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) = 0;
-  // The game has just taken a key out of its buffer. Scripted backends time their next {pause}
-  // from here; live backends ignore it.
+  // The game has just taken a key out of its buffer: what it reads next is no longer an empty
+  // buffer. The headless backend times its next {pause} from here; the web backend stops showing
+  // that the game waits (until the next read finds the buffer empty). Others may ignore it.
   virtual void keyTaken() {}
 
   // Blocks, without using the processor, until a key may have come or nowSeconds() reaches

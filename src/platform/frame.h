@@ -7,7 +7,7 @@
 
 namespace grelvin {
 
-// A rectangle of the 320x200 picture, in pixels.
+// A rectangle in pixels: of the 320x200 picture, or of a window.
 struct PixelArea {
   int x = 0;
   int y = 0;

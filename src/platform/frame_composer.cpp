@@ -24,20 +24,6 @@ std::optional<PixelArea> cursorAreaFor(std::optional<TextCell> cell) {
 
 }  // namespace
 
-PixelArea unite(const PixelArea& first, const PixelArea& second) {
-  if (first.empty()) {
-    return second;
-  }
-  if (second.empty()) {
-    return first;
-  }
-  const int left = std::min(first.x, second.x);
-  const int top = std::min(first.y, second.y);
-  const int right = std::max(first.x + first.width, second.x + second.width);
-  const int bottom = std::max(first.y + first.height, second.y + second.height);
-  return PixelArea{left, top, right - left, bottom - top};
-}
-
 Frame FrameComposer::compose(Display& display, std::optional<TextCell> entryCursor) {
   PixelArea changed = display.takeChangedArea();
   const bool paletteChanged = !composedBefore_ || !samePalette(palette_, display.palette());

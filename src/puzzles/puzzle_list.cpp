@@ -1,10 +1,12 @@
 #include "puzzles/puzzle_list.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <optional>
+#include <utility>
 
 #include "platform/codepage437.h"
+#include "platform/shown_text.h"
 #include "platform/utf8.h"
 
 namespace grelvin {
@@ -13,6 +15,41 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kBlanks = " \t";
 constexpr char kCommentMark = '#';
+// The code page 437 capitals and their small letters, by cell.
+constexpr std::array<std::pair<char, char>, 8> kCapitalCells = {{{'\x80', '\x87'},    // Ç ç
+                                                                 {'\x8E', '\x84'},    // Ä ä
+                                                                 {'\x8F', '\x86'},    // Å å
+                                                                 {'\x90', '\x82'},    // É é
+                                                                 {'\x92', '\x91'},    // Æ æ
+                                                                 {'\x99', '\x94'},    // Ö ö
+                                                                 {'\x9A', '\x81'},    // Ü ü
+                                                                 {'\xA5', '\xA4'}}};  // Ñ ñ
+
+char smallLetterOf(char cell) {
+  if (cell >= 'A' && cell <= 'Z') {
+    return static_cast<char>(cell - 'A' + 'a');
+  }
+  for (const auto& [capital, small] : kCapitalCells) {
+    if (cell == capital) {
+      return small;
+    }
+  }
+  return cell;
+}
+
+// Whether the Letter prompt takes the cell as a typed character: not the symbols of bytes 1-31
+// (control keys there), not byte 127 (Ctrl+Backspace), not the no-break space of byte 255, which
+// no keyboard of the window gives.
+bool typedAtTheLetterPrompt(char cell) {
+  const auto byte = static_cast<unsigned char>(cell);
+  return byte >= 0x20 && byte != 0x7F && byte != 0xFF;
+}
+
+// A UTF-16 text starts with its byte-order mark, or has a zero byte in its first character.
+bool looksLikeUtf16(std::string_view contents) {
+  return contents.starts_with("\xFF\xFE") || contents.starts_with("\xFE\xFF") ||
+         (contents.size() >= 2 && (contents[0] == '\0' || contents[1] == '\0'));
+}
 
 std::string_view trimmedOfBlanks(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -23,11 +60,13 @@ std::string_view trimmedOfBlanks(std::string_view text) {
 }
 
 // A word or category (UTF-8 already checked) as the game's cells: its code page 437 text, how
-// many characters it has, and the first character that has no cell.
+// many characters it has, the first character that has no cell, and the first that the Letter
+// prompt does not take.
 struct Cells {
   std::string text;
   std::size_t characterCount = 0;
   std::optional<std::string_view> firstNotShown;  // its UTF-8 sequence
+  std::optional<std::string_view> firstNotTyped;  // its UTF-8 sequence
 };
 
 Cells cellsOf(std::string_view utf8Text) {
@@ -42,26 +81,22 @@ Cells cellsOf(std::string_view utf8Text) {
         cells.firstNotShown = sequence;
       }
     } else {
+      if (!cells.firstNotTyped && !typedAtTheLetterPrompt(cell.front())) {
+        cells.firstNotTyped = sequence;
+      }
       cells.text += cell;
     }
   }
   return cells;
 }
 
-// "U+20AC "€"", or "U+0009" alone for a control character, which would upset a terminal.
+// "U+20AC "€"", or "U+0009" alone for a character that does not print, which would upset a
+// terminal.
 std::string describeCharacter(std::string_view sequence) {
   const char32_t codePoint = decodeUtf8(sequence).character.value_or(0);
-  // Formatted by hand: a string stream would bring the whole of iostreams into the web page.
-  constexpr std::string_view kHexDigits = "0123456789ABCDEF";
-  std::string digits;
-  for (std::uint32_t rest = static_cast<std::uint32_t>(codePoint); rest != 0 || digits.size() < 4;
-       rest >>= 4) {
-    digits.insert(digits.begin(), kHexDigits[rest & 0xF]);
-  }
-  std::string text = "U+" + digits;
-  const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-  if (!control) {
-    text += " \"" + std::string(sequence) + '"';
+  std::string text = codePointName(codePoint);
+  if (!isNonPrinting(codePoint) && codePoint != U'\u00A0') {
+    text += " \"" + shownExcerpt(sequence) + '"';
   }
   return text;
 }
@@ -95,11 +130,21 @@ class ListReader {
                                           ? std::string_view{}
                                           : trimmedOfBlanks(line.substr(wordEnd));
 
-    const Cells answer = cellsOf(word);
+    if (line.find('\r') != std::string_view::npos) {
+      fault(PuzzleListFaultKind::LineEnds,
+            "a carriage return stands inside the line; lines end in a line feed (or CR LF)");
+      return;
+    }
+    Cells answer = cellsOf(word);
     if (answer.firstNotShown) {
       fault(PuzzleListFaultKind::WordNotShown, "the word has a character the game cannot show: " +
                                                    describeCharacter(*answer.firstNotShown));
+    } else if (answer.firstNotTyped) {
+      fault(PuzzleListFaultKind::WordNotTyped,
+            "the word has a character that cannot be typed at the Letter prompt: " +
+                describeCharacter(*answer.firstNotTyped));
     }
+    std::transform(answer.text.begin(), answer.text.end(), answer.text.begin(), smallLetterOf);
     if (answer.characterCount < static_cast<std::size_t>(kShortestAnswer)) {
       fault(PuzzleListFaultKind::WordTooShort,
             "the word has " + characters(answer.characterCount) + "; a word has 5 to 10");
@@ -113,15 +158,19 @@ class ListReader {
       return;
     }
     const Cells shownCategory = cellsOf(category);
-    if (shownCategory.firstNotShown) {
+    if (category.find('\t') != std::string_view::npos) {
+      fault(PuzzleListFaultKind::TabInCategory,
+            "the category has a tab; tabs may stand only between the word and its category");
+    } else if (shownCategory.firstNotShown) {
       fault(PuzzleListFaultKind::CategoryNotShown,
             "the category has a character the game cannot show: " +
                 describeCharacter(*shownCategory.firstNotShown));
     }
     if (shownCategory.characterCount > kLongestCategory) {
-      fault(PuzzleListFaultKind::CategoryTooLong, "the category has " +
-                                                      characters(shownCategory.characterCount) +
-                                                      "; a category has at most 40");
+      fault(PuzzleListFaultKind::CategoryTooLong,
+            "the category has " + characters(shownCategory.characterCount) +
+                "; a category has at most " + std::to_string(kLongestCategory) +
+                ", as many as the round's line holds");
     }
     if (faultCount() == faultsBefore_) {
       reading_.puzzles.push_back(puzzleFromAnswer(answer.text, shownCategory.text));
@@ -182,6 +231,17 @@ PuzzleListReading readPuzzleList(std::string_view contents) {
     reader.wholeFileFault(PuzzleListFaultKind::FileTooLarge, "the file is larger than 1 MiB");
     return reading;
   }
+  if (looksLikeUtf16(contents)) {
+    reader.wholeFileFault(PuzzleListFaultKind::NotUtf8,
+                          "the file is not UTF-8: it looks like UTF-16; save it as UTF-8");
+    return reading;
+  }
+  if (contents.find('\n') == std::string_view::npos &&
+      contents.find('\r') != std::string_view::npos) {
+    reader.wholeFileFault(PuzzleListFaultKind::LineEnds,
+                          "the lines end in carriage returns alone; save it with line feeds");
+    return reading;
+  }
   if (contents.starts_with(kByteOrderMark)) {
     contents.remove_prefix(kByteOrderMark.size());
   }
@@ -204,7 +264,7 @@ PuzzleListReading readPuzzleList(std::string_view contents) {
 std::vector<std::string> faultMessages(std::string_view fileName,
                                        const PuzzleListReading& reading) {
   std::vector<std::string> messages;
-  const std::string file(fileName);
+  const std::string file = shownExcerpt(fileName, kFileNameCharacters);
   for (const PuzzleListFault& fault : reading.faults) {
     messages.push_back(fault.line == 0
                            ? file + ": " + fault.text

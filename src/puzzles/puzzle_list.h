@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/puzzle_state.h"
+#include "game/round.h"
 
 namespace grelvin {
 
@@ -23,7 +24,8 @@ struct Puzzle {
 // What the one-player game picks from; never empty.
 using PuzzleList = std::vector<Puzzle>;
 
-inline constexpr std::size_t kLongestCategory = 40;
+// A category fits on the round's line behind its label.
+inline constexpr std::size_t kLongestCategory = kLongestShownCategory;
 
 // A puzzle whose counts come from the answer itself (code page 437, 5 to 10 characters).
 Puzzle puzzleFromAnswer(std::string_view answer, std::string_view category);
@@ -34,7 +36,9 @@ void loadPuzzle(PuzzleState& state, const Puzzle& puzzle);
 
 // A puzzle list file: UTF-8 text, one puzzle a line, the word, then spaces or a tab, then the
 // category. Blank lines and lines starting with '#' are skipped; a byte-order mark at the start
-// and a carriage return at a line's end are allowed.
+// and a carriage return at a line's end are allowed. Capitals of the word are read as lower case
+// (the game asks for lower case, and lists from elsewhere capitalise names); the category stays
+// as written.
 inline constexpr std::size_t kLargestPuzzleListBytes = 1024 * 1024;
 inline constexpr std::size_t kLongestPuzzleListLineBytes = 4 * 1024;
 inline constexpr std::size_t kMostFaultMessages = 20;
@@ -47,9 +51,12 @@ enum class PuzzleListFaultKind {
   WordTooShort,
   WordTooLong,
   WordNotShown,  // a character of the word that code page 437 has not
+  WordNotTyped,  // a character of the word that the Letter prompt never takes
   NoCategory,
   CategoryTooLong,
   CategoryNotShown,
+  TabInCategory,
+  LineEnds,  // carriage returns alone end the lines, or one stands inside a line
 };
 
 struct PuzzleListFault {
@@ -73,7 +80,8 @@ struct PuzzleListReading {
 PuzzleListReading readPuzzleList(std::string_view contents);
 
 // One line per fault, "FILE:LINE: what is wrong" (or "FILE: ..." for the whole file), then one
-// line with the number of faults not listed, if any.
+// line with the number of faults not listed, if any. The file name is quoted short, with what
+// does not print named.
 std::vector<std::string> faultMessages(std::string_view fileName, const PuzzleListReading& reading);
 
 }  // namespace grelvin

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/file_reading.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
@@ -36,13 +37,15 @@ LoadedPuzzleList loadPuzzleList(std::string_view nameOrPath,
                                 const std::vector<std::string>& folders) {
   LoadedPuzzleList loaded;
   const std::string path = puzzleListPath(nameOrPath, folders);
+  loaded.path = path;
   const FileReading file = readFileAtMost(path, kLargestPuzzleListBytes, FileKinds::RegularOnly);
   if (!file.error.empty()) {
     std::string reason = file.error;
     if (isPuzzleListName(nameOrPath) && path == nameOrPath) {
       reason += "; no shipped list has that name either";
     }
-    loaded.messages.push_back("cannot read the puzzle list '" + path + "': " + reason);
+    loaded.messages.push_back("cannot read the puzzle list '" +
+                              shownExcerpt(path, kFileNameCharacters) + "': " + reason);
     return loaded;
   }
   PuzzleListReading reading = readPuzzleList(file.contents);

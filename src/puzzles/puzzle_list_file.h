@@ -21,6 +21,7 @@ std::string puzzleListPath(std::string_view nameOrPath, const std::vector<std::s
 // says why, one line per fault, each naming the file.
 struct LoadedPuzzleList {
   PuzzleList puzzles;
+  std::string path;                   // the file read
   std::vector<std::string> messages;  // empty when the list is good
 };
 LoadedPuzzleList loadPuzzleList(std::string_view nameOrPath,

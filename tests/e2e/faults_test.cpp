@@ -7,7 +7,6 @@
 // of their own (Xvfb, with keys sent by xdotool) to reach the other screens; without those
 // programs the tests that need them are skipped.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -26,11 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "support/conformance.h"
 #include "support/run_program.h"
-
-// Last: Xlib's macros (Bool, Status, None) would clash with the headers above. Only its types
-// are used; the functions are looked up at run time.
-#include <X11/Xlib.h>
+#include "support/x_server.h"
 
 namespace grelvin {
 namespace {
@@ -48,17 +45,6 @@ std::vector<std::string> lines(std::string_view text) {
     result.push_back(line);
   }
   return result;
-}
-
-bool onPath(const std::string& program) {
-  const char* path = std::getenv("PATH");
-  std::istringstream directories(path != nullptr ? path : "");
-  for (std::string directory; std::getline(directories, directory, ':');) {
-    if (access((directory + "/" + program).c_str(), X_OK) == 0) {
-      return true;
-    }
-  }
-  return false;
 }
 
 using Environment = std::map<std::string, std::optional<std::string>>;
@@ -223,103 +209,6 @@ TEST(Faults, MalformedUtf8InAKeysFileIsNamed) {
 
 // --- The window closed on every screen --------------------------------------------------------
 
-// Sends the window the request a window manager sends when its close button is pressed
-// (WM_DELETE_WINDOW). Xlib is loaded at run time so that the tests need no X library to link.
-class X11Closer {
- public:
-  X11Closer() : library_(dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL)) {}
-  ~X11Closer() {
-    if (library_ != nullptr) {
-      dlclose(library_);
-    }
-  }
-  X11Closer(const X11Closer&) = delete;
-  X11Closer& operator=(const X11Closer&) = delete;
-
-  bool available() const { return library_ != nullptr; }
-
-  bool requestClose(const std::string& displayName, unsigned long windowId) {
-    using OpenDisplay = ::Display* (*)(const char*);
-    using InternAtom = Atom (*)(::Display*, const char*, Bool);
-    using SendEvent = Status (*)(::Display*, Window, Bool, long, XEvent*);
-    using DisplayCall = int (*)(::Display*);
-    const auto openDisplay = reinterpret_cast<OpenDisplay>(dlsym(library_, "XOpenDisplay"));
-    const auto internAtom = reinterpret_cast<InternAtom>(dlsym(library_, "XInternAtom"));
-    const auto sendEvent = reinterpret_cast<SendEvent>(dlsym(library_, "XSendEvent"));
-    const auto flush = reinterpret_cast<DisplayCall>(dlsym(library_, "XFlush"));
-    const auto closeDisplay = reinterpret_cast<DisplayCall>(dlsym(library_, "XCloseDisplay"));
-    if (!openDisplay || !internAtom || !sendEvent || !flush || !closeDisplay) {
-      return false;
-    }
-    ::Display* display = openDisplay(displayName.c_str());
-    if (display == nullptr) {
-      return false;
-    }
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = windowId;
-    event.xclient.message_type = internAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(internAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = sendEvent(display, windowId, False, NoEventMask, &event);
-    flush(display);
-    closeDisplay(display);
-    return sent != 0;
-  }
-
- private:
-  void* library_;
-};
-
-// An X server of the test's own, on a display number it picks itself.
-class VirtualScreen {
- public:
-  VirtualScreen()
-      : server_({{"Xvfb", "-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1024x768x24"},
-                 {},
-                 300}) {
-    if (server_.waitForOutput("\n", kStartSeconds)) {
-      // Appended, not built with ":" + ...: GCC 12 at -O3 misreads that insert as an overlapping
-      // copy (-Wrestrict).
-      const std::string_view output = server_.outputSoFar();
-      name_ = ':';
-      name_ += output.substr(0, output.find('\n'));
-    }
-  }
-  ~VirtualScreen() {
-    // A clean end lets the server remove its socket and lock file.
-    server_.sendSignal(SIGTERM);
-    server_.finish();
-  }
-  VirtualScreen(const VirtualScreen&) = delete;
-  VirtualScreen& operator=(const VirtualScreen&) = delete;
-
-  const std::string& name() const { return name_; }
-
- private:
-  RunningProgram server_;
-  std::string name_;
-};
-
-// The xdotool key names for the keys of a headless key script.
-std::vector<std::string> xdotoolKeys(std::string_view script) {
-  static const std::map<std::string, std::string, std::less<>> kNames{
-      {"{Enter}", "Return"}, {"{Space}", "space"}, {"{Down}", "Down"}, {"{Up}", "Up"}};
-  std::vector<std::string> keys;
-  for (std::size_t at = 0; at < script.size();) {
-    if (script[at] == '{') {
-      const std::size_t end = script.find('}', at) + 1;
-      keys.push_back(kNames.find(script.substr(at, end - at))->second);
-      at = end;
-    } else {
-      keys.emplace_back(1, script[at]);
-      ++at;
-    }
-  }
-  return keys;
-}
-
 enum class Ending { CloseWindow, Sigterm, Sigint };
 
 struct ScreenCase {
@@ -371,12 +260,10 @@ TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
   if (!onPath("Xvfb") || !onPath("xdotool")) {
     GTEST_SKIP() << "needs Xvfb and xdotool";
   }
-  X11Closer closer;
-  if (!closer.available()) {
-    GTEST_SKIP() << "needs libX11";
-  }
-  VirtualScreen xServer;
+  XServer xServer;
   ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
+  XClient client(xServer.name());
+  ASSERT_TRUE(client.connected()) << "no connection to Xvfb";
   const Environment environment = windowed({{"DISPLAY", xServer.name()},
                                             {"SDL_VIDEODRIVER", "x11"},
                                             {"SDL_AUDIODRIVER", "dummy"},
@@ -394,8 +281,8 @@ TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
   std::vector<std::string> typing{"xdotool", "windowfocus", "--sync", windowId};
   if (!screen.keys.empty()) {
     typing.insert(typing.end(), {"key", "--delay", "60"});
-    for (const std::string& key : xdotoolKeys(screen.keys)) {
-      typing.push_back(key);
+    for (const std::string& key : scriptKeys(screen.keys)) {
+      typing.push_back(xdotoolKeyName(key));
     }
   }
   const ProgramResult typed = runProgram({typing, environment, 60});
@@ -406,7 +293,7 @@ TEST_P(EveryScreen, EndsTheGameAtOnceWithStatus0) {
   const double endedAt = game.secondsSinceStart();
   switch (screen.ending) {
     case Ending::CloseWindow:
-      ASSERT_TRUE(closer.requestClose(xServer.name(), std::stoul(windowId)));
+      ASSERT_TRUE(client.requestClose(std::stoul(windowId)));
       break;
     case Ending::Sigterm:
       game.sendSignal(SIGTERM);
@@ -475,6 +362,28 @@ INSTANTIATE_TEST_SUITE_P(
         ScreenCase{"WinAnimationSigterm", kToWin, "", kIntoAnimationSeconds, Ending::Sigterm},
         ScreenCase{"WinAnimationSigint", kToWin, "", kIntoAnimationSeconds, Ending::Sigint}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.name; });
+
+// A display that is there but out of reach because the game may open too few files is not
+// reported as a missing display.
+TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
+  if (!onPath("Xvfb")) {
+    GTEST_SKIP() << "needs Xvfb";
+  }
+  XServer xServer;
+  ASSERT_FALSE(xServer.name().empty()) << "Xvfb did not start";
+  const ProgramResult result =
+      runProgram({{"sh", "-c", "ulimit -n 5 && exec \"$0\" --mute", GRELVIN_BINARY},
+                  windowed({{"DISPLAY", xServer.name()},
+                            {"SDL_VIDEODRIVER", std::nullopt},
+                            {"WAYLAND_DISPLAY", std::nullopt}}),
+                  30});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.standardError.find("'" + xServer.name() +
+                                      "' could not be reached: at most 5 files may be open, by "
+                                      "ulimit -n"),
+            std::string::npos)
+      << result.standardError;
+}
 
 }  // namespace
 }  // namespace grelvin

@@ -3,8 +3,10 @@
 // status 2 and a short message that names the fault and shows nothing raw on the terminal; a
 // failed write leaves the earlier file as it was.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,12 +18,14 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "platform/headless/key_script_file.h"
 #include "platform/shown_text.h"
 #include "platform/utf8.h"
+#include "support/ordinary_user.h"
 #include "support/run_program.h"
 
 namespace grelvin {
@@ -116,9 +120,11 @@ TEST_P(Refused, WithStatus2AndAShortMessageNamingTheFault) {
   // A file of its own for the cases that read one, and an earlier output for those that would
   // write over it.
   writeWhole(folder_ / "keys.txt", "{Space}x");
+  writeWhole(folder_ / "words.txt", "apple Fruit\n");
   const ProgramResult result = run(GetParam().arguments);
   expectRefused(result, inFolder(GetParam().named));
   EXPECT_EQ(readWhole(folder_ / "keys.txt"), "{Space}x");
+  EXPECT_EQ(readWhole(folder_ / "words.txt"), "apple Fruit\n");
 }
 
 // Longer than any message should quote, and short enough for one argument (128 KiB at most).
@@ -206,6 +212,10 @@ INSTANTIATE_TEST_SUITE_P(
             "TextDumpOverTheKeys",
             {"--headless", "--keys-file", "@DIR@/keys.txt", "--text-dump", "@DIR@/./keys.txt"},
             "--keys-file and --text-dump name the same file"},
+        RefusedCase{
+            "TextDumpOverThePuzzles",
+            {"--headless", "--puzzles", "@DIR@/words.txt", "--text-dump", "@DIR@/words.txt"},
+            "--puzzles and --text-dump name the same file '@DIR@/words.txt'"},
         RefusedCase{"RecordingOverTheScreenshot",
                     {"--headless", "--screenshot", "@DIR@/run", "--record", "@DIR@/run"},
                     "--screenshot and --record name the same file '@DIR@/run'"}),
@@ -285,6 +295,65 @@ TEST_F(HeadlessInputs, AKeysFileAtTheCapIsTakenAndParsedCompactly) {
 #endif
 }
 
+// Each option's smallest and largest value is taken: with --version the program says its version
+// and ends, as with any good command line.
+TEST_F(HeadlessInputs, EveryOptionTakesItsSmallestAndLargestValue) {
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--scale", "1"},
+      {"--scale", "16"},
+      {"--headless", "--until", "0"},
+      {"--headless", "--until", "86400"},
+      {"--headless", "--clock", "0"},
+      {"--headless", "--clock", "86399.999"},
+      {"--headless", "--keys", "{pause 0}"},
+      {"--headless", "--keys", "{pause 86400}"},
+      {"--headless", "--record", "@DIR@/r.gif", "--record-scale", "1"},
+      {"--headless", "--record", "@DIR@/r.gif", "--record-scale", "5x6"},
+  };
+  for (std::vector<std::string> arguments : commandLines) {
+    arguments.emplace_back("--version");
+    const ProgramResult result = run(arguments);
+    EXPECT_EQ(result.exitStatus, 0) << arguments[1] << ": " << result.standardError;
+    EXPECT_TRUE(result.standardOutput.starts_with("grelvin ")) << arguments[1];
+    EXPECT_EQ(result.standardError, "") << arguments[1];
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(folder_)) << "--version writes nothing";
+}
+
+// A key script from a pipe whose writer sends it in parts is read to its end.
+TEST_F(HeadlessInputs, AKeysFileFromASlowPipeIsReadWhole) {
+  const std::filesystem::path fifo = folder_ / "keys";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Open for both ends, so that opening it does not wait for the game; not passed on to it, so
+  // that closing it ends the file.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  RunningProgram game({{GRELVIN_BINARY, "--headless", "--keys-file", fifo.string(), "--text-dump",
+                        inFolder("@DIR@/screen.txt")},
+                       {},
+                       kTimeoutSeconds});
+  ASSERT_EQ(::write(writer, "{Down}{Down}", 12), 12);
+  // The second part comes only once the game has taken the first.
+  for (int waiting = 0; waiting < 1'000'000; ++waiting) {
+    int unread = 0;
+    if (::ioctl(writer, FIONREAD, &unread) != 0 || unread == 0) {
+      break;
+    }
+    std::this_thread::yield();
+  }
+  ASSERT_EQ(::write(writer, "{Space}", 7), 7);
+  ::close(writer);
+  const ProgramResult result = game.finish();
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  // Down twice and Space: the credits, as from the same keys given directly.
+  EXPECT_EQ(readWhole(folder_ / "screen.txt"), [&] {
+    const ProgramResult direct =
+        run({"--headless", "--keys", "{Down}{Down}{Space}", "--text-dump", "@DIR@/direct.txt"});
+    EXPECT_EQ(direct.exitStatus, 0);
+    return readWhole(folder_ / "direct.txt");
+  }());
+}
+
 TEST_F(HeadlessInputs, TheHelpGivesEachRangeAndKeepsTheNamesPlain) {
   const ProgramResult result = run({"--help"});
   EXPECT_EQ(result.exitStatus, 0);
@@ -310,7 +379,7 @@ struct FailedWriteCase {
   std::string path;     // where the output goes
   std::string reason;   // what the message gives as the reason
   bool earlierFile;     // an earlier file is there and must stay
-  bool readOnlyFolder;  // the test's folder may not be written (root writes there all the same)
+  bool readOnlyFolder;  // the test's folder may not be written (run as an ordinary user)
   std::string limit;    // a shell `ulimit` the run is started under, or ""
 };
 
@@ -327,18 +396,19 @@ class FailedWrite : public HeadlessInputs,
 
 TEST_P(FailedWrite, NamesTheReasonAndKeepsTheEarlierFile) {
   const auto& [failure, output] = GetParam();
-  if (failure.readOnlyFolder && geteuid() == 0) {
-    GTEST_SKIP() << "root writes into folders whatever their permissions";
-  }
   const std::string path = inFolder(failure.path);
   if (failure.earlierFile) {
     writeWhole(path, "the earlier file");
   }
+  std::vector<std::string> arguments{GRELVIN_BINARY, "--headless", optionOf(output), path};
   if (failure.readOnlyFolder) {
+    // Root writes into folders whatever their permissions: the run is an ordinary user's.
+    ASSERT_TRUE(giveToOrdinaryUser(folder_));
+    ASSERT_TRUE(giveToOrdinaryUser(path));
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
+    arguments = asOrdinaryUser(arguments);
   }
-  std::vector<std::string> arguments{GRELVIN_BINARY, "--headless", optionOf(output), path};
   if (!failure.limit.empty()) {
     arguments.insert(arguments.begin(),
                      {"sh", "-c", "ulimit " + failure.limit + " && exec \"$0\" \"$@\""});
@@ -389,6 +459,72 @@ TEST_F(HeadlessInputs, AnOutputMayHaveTheLongestNameTheFolderAllows) {
   const ProgramResult result = run({"--headless", "--text-dump", "@DIR@/" + name});
   EXPECT_EQ(result.exitStatus, 0) << result.standardError;
   EXPECT_EQ(readWhole(folder_ / name).size(), 25u * 41u);
+}
+
+// An output that cannot be opened ends the run before it starts, and every such output is named;
+// the outputs that fail only at the end are each named too.
+TEST_F(HeadlessInputs, EveryFailedOutputIsNamed) {
+  const ProgramResult early =
+      run({"--headless", "--until", "3600", "--screenshot", "/nonexistent/x.png", "--text-dump",
+           "@DIR@/t.txt", "--record", "@DIR@/missing/r.gif"});
+  EXPECT_EQ(early.exitStatus, 1);
+  EXPECT_EQ(early.standardError,
+            inFolder("grelvin: cannot write the screenshot: cannot create /nonexistent/x.png: No "
+                     "such file or directory\n"
+                     "grelvin: cannot write the recording: cannot create @DIR@/missing/r.gif: No "
+                     "such file or directory\n"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "t.txt"));
+
+  const ProgramResult late =
+      runProgram({{"sh", "-c", "ulimit -f 0 && exec \"$@\"", "sh", GRELVIN_BINARY, "--headless",
+                   "--screenshot", inFolder("@DIR@/s.png"), "--text-dump", inFolder("@DIR@/t.txt")},
+                  {},
+                  kTimeoutSeconds});
+  EXPECT_EQ(late.exitStatus, 1);
+  EXPECT_NE(late.standardError.find("the screenshot: cannot write"), std::string::npos)
+      << late.standardError;
+  EXPECT_NE(late.standardError.find("the text dump: cannot write"), std::string::npos)
+      << late.standardError;
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+}
+
+// Running out of memory ends the run with a plain message, not an abort.
+TEST_F(HeadlessInputs, OutOfMemoryEndsWithStatusOneAndSaysSo) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+  writeWhole(folder_ / "keys.txt", std::string(kMostKeyScriptFileBytes, 'a'));
+  const ProgramResult result =
+      runProgram({{"sh", "-c", "ulimit -v 40000 && exec \"$@\"", "sh", GRELVIN_BINARY, "--headless",
+                   "--keys-file", inFolder("@DIR@/keys.txt"), "--until", "0"},
+                  {},
+                  kTimeoutSeconds});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardError, "grelvin: out of memory\n");
+}
+
+// A pipe or a terminal takes the output as it is, and stays what it was.
+TEST_F(HeadlessInputs, AnOutputMayGoToStandardOutputOrAFifo) {
+  const ProgramResult toStandardOutput = run({"--headless", "--text-dump", "/dev/stdout"});
+  EXPECT_EQ(toStandardOutput.exitStatus, 0) << toStandardOutput.standardError;
+  EXPECT_EQ(toStandardOutput.standardOutput.size(), 25u * 41u);
+
+  const std::filesystem::path fifo = folder_ / "fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const ProgramResult unread = run({"--headless", "--text-dump", fifo.string()});
+  EXPECT_EQ(unread.exitStatus, 1);
+  EXPECT_NE(unread.standardError.find("nothing reads the pipe"), std::string::npos)
+      << unread.standardError;
+  // The dump fits in the pipe's buffer, read once the run is over.
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  const ProgramResult read = run({"--headless", "--text-dump", fifo.string()});
+  std::string received(4096, '\0');
+  const ssize_t count = ::read(reader, received.data(), received.size());
+  ::close(reader);
+  EXPECT_EQ(read.exitStatus, 0) << read.standardError;
+  EXPECT_EQ(count, static_cast<ssize_t>(25 * 41));
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "install_paths.h"
 #include "platform/clock.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -107,12 +108,78 @@ TEST_F(PuzzleListGame, LettersOfCodePage437AreShownAndGuessed) {
   EXPECT_EQ(hit.row(21), "There is 1 \xC3\xA8's");
 }
 
+// The longest category a list may hold fills its line to the last column and leaves the next
+// line alone; a capitalised word is played in lower case.
+TEST_F(PuzzleListGame, TheLongestCategoryFitsItsLineAndCapitalsArePlayedSmall) {
+  const std::string category = "Twenty-three characters";
+  ASSERT_EQ(category.size(), 23U);
+  const GameRun run =
+      play(writeList("London " + category + "\n"), kOnePlayer + "l{Enter}", kRoundStart + 0.5);
+  EXPECT_EQ(run.result.exitStatus, 0) << run.result.standardError;
+  EXPECT_EQ(run.row(14), "The Category is: " + category);
+  EXPECT_EQ(run.row(15).rfind("You have ", 0), 0U) << run.row(15);
+  EXPECT_EQ(run.row(21), "There is 1 l's");
+}
+
+// Under --verbose the game says which list it read; a name finds the shipped list before a file
+// of that name in the current folder.
+TEST_F(PuzzleListGame, VerboseSaysWhichListWasRead) {
+  writeList("apple Fruit\n");
+  std::filesystem::copy_file(directory_ / "list.txt", directory_ / "children");
+  const auto run = [&](const std::string& list) {
+    return runProgram({{"sh", "-c", "cd \"$0\" && exec \"$@\"", directory_.string(), GRELVIN_BINARY,
+                        "--headless", "--verbose", "--puzzles", list, "--until", "0"},
+                       {},
+                       20});
+  };
+  const ProgramResult shipped = run("children");
+  EXPECT_EQ(shipped.exitStatus, 0);
+  EXPECT_EQ(shipped.standardError,
+            "grelvin: the one-player puzzles come from the shipped list '" +
+                (std::filesystem::path(GRELVIN_BINARY).parent_path() / "grelvin-source-puzzles" /
+                 "children.txt")
+                    .string() +
+                "'; the file 'children' here is not read: give it as ./children\n");
+  const ProgramResult here = run("./children");
+  EXPECT_EQ(here.exitStatus, 0);
+  EXPECT_EQ(here.standardError, "grelvin: the one-player puzzles come from './children'\n");
+}
+
 TEST_F(PuzzleListGame, AShippedListIsFoundByName) {
   const GameRun firstTurn = play("children", kOnePlayer);
   EXPECT_EQ(firstTurn.result.exitStatus, 0);
   EXPECT_EQ(firstTurn.result.standardError, "");
   EXPECT_EQ(firstTurn.row(13), "There are 5 letters in the puzzle.");
   EXPECT_EQ(firstTurn.row(14).rfind("The Category is: ", 0), 0U) << firstTurn.row(14);
+}
+
+// An installed game finds its lists from its own folder, as the install lays them out, and a copy
+// of the game outside a build folder does not find the source tree's.
+TEST_F(PuzzleListGame, AnInstalledGameFindsItsListsFromItsOwnFolder) {
+  const std::filesystem::path programFolder = directory_ / "installed" / "games";
+  const std::filesystem::path listFolder = programFolder / kPuzzleFolderFromProgram;
+  std::filesystem::create_directories(programFolder);
+  std::filesystem::create_directories(listFolder);
+  std::ofstream(listFolder / "children.txt") << "abcdefgh Installed\n";
+  const std::filesystem::path installed = programFolder / "grelvin";
+  std::filesystem::copy_file(GRELVIN_BINARY, installed);
+
+  ProgramLaunch program;
+  program.arguments = {
+      installed.string(), "--headless", "--puzzles",   "children",
+      "--keys",           kOnePlayer,   "--text-dump", (directory_ / "screen.txt").string()};
+  const ProgramResult found = runProgram(program);
+  EXPECT_EQ(found.exitStatus, 0) << found.standardError;
+  const std::vector<std::string> rows = readTextDumpRows((directory_ / "screen.txt").string());
+  ASSERT_GT(rows.size(), 14U);
+  EXPECT_EQ(rows[13], "There are 8 letters in the puzzle.");
+  EXPECT_EQ(rows[14], "The Category is: Installed");
+
+  std::filesystem::remove_all(listFolder);
+  const ProgramResult notFound = runProgram(program);
+  EXPECT_EQ(notFound.exitStatus, 2);
+  EXPECT_NE(notFound.standardError.find("no shipped list has that name"), std::string::npos)
+      << notFound.standardError;
 }
 
 // A bad list, in the headless mode and in the window mode: status 2, the messages, and nothing

@@ -2,6 +2,7 @@
 // against the headless screenshots of the same run stopped (--until) inside each frame's time.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -191,6 +192,25 @@ TEST_F(Recording, AFailedWriteKeepsTheEarlierFile) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory_),
                           std::filesystem::directory_iterator()),
             1);
+}
+
+// The recording goes to its file as it is made: a run's memory stays far below the file's size.
+TEST_F(Recording, ALongRecordingKeepsMemoryFlat) {
+  const std::string recording = path("long.gif");
+  const ProgramResult result =
+      run({"--until", "900", "--record-scale", "5x6", "--record", recording});
+  ASSERT_EQ(result.exitStatus, 0) << result.standardError;
+  const std::uintmax_t fileBytes = std::filesystem::file_size(recording);
+  EXPECT_GT(fileBytes, std::uintmax_t{32} << 20);
+#if !defined(__SANITIZE_ADDRESS__)
+  // The largest child this test waited for; the sanitizers' own memory would swamp the figure.
+  // Holding the GIF in memory would take more than the file's size; the window libraries the
+  // program links take a few MiB of their own.
+  rusage usage{};
+  ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &usage), 0);
+  const auto peakBytes = static_cast<std::uintmax_t>(usage.ru_maxrss) * 1024;
+  EXPECT_LT(peakBytes, fileBytes / 2) << peakBytes / (1024 * 1024) << " MiB";
+#endif
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <optional>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/conformance.h"
 #include "support/run_program.h"
 #include "support/x_server.h"
 
@@ -214,6 +216,74 @@ TEST(Window, DestroyedFromOutsideEndsTheGameWithStatus0) {
   EXPECT_EQ(result.standardError, "");
   EXPECT_LT(result.elapsedSeconds - destroyedAt, kPromptExitSeconds);
 }
+
+// The backend conformance cases in the real window: xdotool presses the keys one at a time, and
+// after each the window, read from the X server, must come to show the headless picture.
+class WindowConformance : public testing::TestWithParam<ConformanceCase> {};
+
+// How long the window may take to show the picture of a key: the longest timed wait on the way
+// (a message after a guess) and some time for the window.
+constexpr double kShowsTheKeySeconds = 10.0;
+constexpr double kLookAgainSeconds = 0.05;
+
+std::vector<Rgb> coloursOf(const XClient::Image& image) {
+  std::vector<Rgb> colours;
+  colours.reserve(image.pixels.size());
+  for (const std::uint32_t pixel : image.pixels) {
+    colours.push_back(Rgb{static_cast<std::uint8_t>(pixel >> 16),
+                          static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
+  }
+  return colours;
+}
+
+// "" once the window shows the reference; else what differed at the last look.
+std::string differenceOnceShown(XClient& client, unsigned long window, RunningProgram& game,
+                                const ConformanceReference& reference) {
+  std::string difference;
+  for (double looked = 0; looked < kShowsTheKeySeconds; looked += kLookAgainSeconds) {
+    const std::optional<XClient::Image> image = client.image(window);
+    difference = image ? pictureDifference(coloursOf(*image), reference) : "no picture";
+    if (difference.empty() || !game.running()) {
+      break;
+    }
+    game.runFor(kLookAgainSeconds);
+  }
+  return difference;
+}
+
+TEST_P(WindowConformance, ShowsTheHeadlessPictureAfterEveryKey) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  XClient client(server.name());
+  ASSERT_TRUE(client.connected());
+  const Environment environment = onDisplay(server);
+  RunningProgram game(
+      {{GRELVIN_BINARY, "--scale", "1", "--square-pixels", "--mute"}, environment, 300});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+
+  std::string typed;
+  EXPECT_EQ(differenceOnceShown(client, *window, game, conformanceReference(typed)), "")
+      << "at the start";
+  for (const std::string& key : scriptKeys(GetParam().keys)) {
+    sendKey(environment, *window, xdotoolKeyName(key));
+    typed += key;
+    const std::string difference =
+        differenceOnceShown(client, *window, game, conformanceReference(typed));
+    ASSERT_EQ(difference, "") << "after " << typed;
+  }
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.finish().exitStatus, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kit, WindowConformance,
+                         testing::ValuesIn(readConformanceCases(GRELVIN_SOURCE_DIR)),
+                         [](const testing::TestParamInfo<ConformanceCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(Window, VerboseSaysHowThePictureIsDrawn) {
   const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");

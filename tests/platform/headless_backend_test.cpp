@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "support/scripted_run.h"
 #include "support/services_probe.h"
+#include "support/test_folder.h"
 
 namespace grelvin {
 namespace {
@@ -137,6 +138,21 @@ TEST(HeadlessTones, AreRecordedWithTheQueueTiming) {
 
 class HeadlessScreenshot : public ::testing::TestWithParam<ScreenMode> {};
 
+// A run of millions of menu clicks keeps the first tones for tests and only counts the rest.
+TEST(HeadlessTones, ALongRunKeepsTheFirstTonesAndCountsTheRest) {
+  ScriptedRun run("");
+  const std::size_t played = HeadlessBackend::kMostTonesLogged + 10;
+  run.runScreen([&] {
+    for (std::size_t i = 0; i < played; ++i) {
+      run.services.playTone(250 + static_cast<double>(i), 0);
+    }
+  });
+  EXPECT_EQ(run.backend.toneCount(), played);
+  ASSERT_EQ(run.backend.tones().size(), HeadlessBackend::kMostTonesLogged);
+  EXPECT_EQ(run.backend.tones().back().frequencyHertz,
+            250 + static_cast<double>(HeadlessBackend::kMostTonesLogged - 1));
+}
+
 TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
   Display display;
   display.setMode(GetParam());
@@ -144,9 +160,10 @@ TEST_P(HeadlessScreenshot, IsAnIndexedPngOfTheModesPalette) {
   display.drawLine({0, 0}, {319, 199}, lastColour);
   display.drawBox({10, 150}, {20, 160}, 1);
   display.printText("Hi", LineEnd::No);
-  const std::string path = ::testing::TempDir() + "headless_screenshot_" +
-                           std::to_string(static_cast<int>(GetParam())) + ".png";
-  ASSERT_EQ(writeScreenshotPng(Picture::of(display), path), "");
+  const TestFolder folder("grelvin-screenshot");
+  const std::string path = folder.path("screen.png");
+  OutputFile output(path);
+  ASSERT_EQ(writeScreenshotPng(Picture::of(display), output), "");
 
   const IndexedPng image = readIndexedPng(path);
   EXPECT_EQ(image.width, 320);
@@ -171,7 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
   const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";
-  const std::string error = writeScreenshotPng(Picture{}, path);
+  OutputFile output(path);
+  const std::string error = writeScreenshotPng(Picture{}, output);
   EXPECT_NE(error.find(path), std::string::npos) << error;
 }
 

@@ -71,6 +71,19 @@ TEST_F(PuzzleListFile, ANameIsLookedUpInTheFoldersInOrderAndAnythingElseIsAPath)
     EXPECT_EQ(puzzleListPath(path, folders), path);
   }
   EXPECT_EQ(loadPuzzleList("general", folders).puzzles.at(0).answer, "apple");
+  // A name may be as long as 64 characters; a longer one is a path.
+  const std::string longest(64, 'n');
+  write("source/" + longest + ".txt", "lemon Fruit\n");
+  write("source/" + longest + "n.txt", "lemon Fruit\n");
+  EXPECT_EQ(puzzleListPath(longest, folders), source + "/" + longest + ".txt");
+  EXPECT_EQ(puzzleListPath(longest + "n", folders), longest + "n");
+}
+
+// A name is quoted as any outside text: what does not print is named, not sent to the terminal.
+TEST_F(PuzzleListFile, MessagesQuoteTheNameSafely) {
+  EXPECT_EQ(loadPuzzleList(at("\x1b[2J.txt"), {}).messages,
+            std::vector<std::string>{"cannot read the puzzle list '" + at("<U+001B>[2J.txt") +
+                                     "': No such file or directory"});
 }
 
 TEST_F(PuzzleListFile, MessagesNameTheFileThatWasRead) {

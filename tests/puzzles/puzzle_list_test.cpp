@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/shown_text.h"
+
 #include <ostream>
 #include <string>
 #include <utility>
@@ -11,8 +13,9 @@ namespace grelvin {
 
 void PrintTo(PuzzleListFaultKind kind, std::ostream* out) {
   constexpr const char* kNames[] = {
-      "FileTooLarge", "NoPuzzle",     "LineTooLong", "NotUtf8",         "WordTooShort",
-      "WordTooLong",  "WordNotShown", "NoCategory",  "CategoryTooLong", "CategoryNotShown"};
+      "FileTooLarge",     "NoPuzzle",      "LineTooLong",  "NotUtf8",    "WordTooShort",
+      "WordTooLong",      "WordNotShown",  "WordNotTyped", "NoCategory", "CategoryTooLong",
+      "CategoryNotShown", "TabInCategory", "LineEnds"};
   *out << kNames[static_cast<int>(kind)];
 }
 
@@ -60,8 +63,11 @@ const GoodFile kGoodFiles[] = {
      {{"cr\x8Ame", "Caf\x82 Food"}, {"\xE3\xE3\xE3\xE3\xE3", "Greek"}}},
     {"HashInsideALine", "apple Fruit #1\n", {{"apple", "Fruit #1"}}},
     {"LongestWordAndCategory",
-     "abcdefghij " + std::string(40, 'c') + "\n",
-     {{"abcdefghij", std::string(40, 'c')}}},
+     "abcdefghij " + std::string(23, 'c') + "\n",
+     {{"abcdefghij", std::string(23, 'c')}}},
+    {"CapitalsOfTheWordReadAsLowerCase",
+     "Apple Fruit\n\xC3\x89\x43LAIR Sweet Food\n",
+     {{"apple", "Fruit"}, {"\x82\x63lair", "Sweet Food"}}},
     {"LineOfExactly4KiB", "apple" + std::string(4096 - 10, ' ') + "Fruit", {{"apple", "Fruit"}}},
     {"FileOfExactly1MiB",
      "apple Fruit\n" + std::string(kLargestPuzzleListBytes - 12, '\n'),
@@ -102,8 +108,14 @@ const BadFile kBadFiles[] = {
     {"WordWithACharacterTheGameCannotShow", "caf\xE2\x82\xACs Money\n", {{1, Kind::WordNotShown}}},
     {"WordWithAControlCharacter", "app\x01le Fruit\n", {{1, Kind::WordNotShown}}},
     {"NoCategory", "apple\nlemon   \t \n", {{1, Kind::NoCategory}, {2, Kind::NoCategory}}},
-    {"CategoryTooLong", "apple " + std::string(41, 'c') + "\n", {{1, Kind::CategoryTooLong}}},
-    {"CategoryWithATab", "apple Red\tFruit\n", {{1, Kind::CategoryNotShown}}},
+    {"CategoryTooLong", "apple " + std::string(24, 'c') + "\n", {{1, Kind::CategoryTooLong}}},
+    {"CategoryWithATab", "apple Red\tFruit\n", {{1, Kind::TabInCategory}}},
+    // The symbols of bytes 1-31, the house of byte 127 and the no-break space of byte 255.
+    {"WordsTheLetterPromptCannotTake",
+     "\xE2\x98\xBA\x61ppl Fruit\nappl\xE2\x8C\x82 Fruit\nappl\xC2\xA0 Fruit\n",
+     {{1, Kind::WordNotTyped}, {2, Kind::WordNotTyped}, {3, Kind::WordNotTyped}}},
+    {"CarriageReturnsAloneEndTheLines", "apple Fruit\rlemon Fruit\r", {{0, Kind::LineEnds}}},
+    {"CarriageReturnInsideALine", "apple Fruit\nlemon Fr\ruit\n", {{2, Kind::LineEnds}}},
     {"CategoryWithACharacterTheGameCannotShow",
      "apple Fruit \xE2\x9C\x93\n",
      {{1, Kind::CategoryNotShown}}},
@@ -118,7 +130,8 @@ const BadFile kBadFiles[] = {
      std::string("\xFF\xFE"
                  "a\0p\0p\0l\0e\0",
                  12),
-     {{1, Kind::NotUtf8}}},
+     {{0, Kind::NotUtf8}}},
+    {"Utf16WithoutAByteOrderMark", std::string("a\0p\0p\0l\0e\0", 10), {{0, Kind::NotUtf8}}},
     {"EmptyFile", "", {{0, Kind::NoPuzzle}}},
     {"OnlyCommentsAndBlanks", "\xEF\xBB\xBF# nothing yet\r\n\r\n  \n", {{0, Kind::NoPuzzle}}},
     {"SeveralFaultsOnOneLine", "cat\n", {{1, Kind::WordTooShort}, {1, Kind::NoCategory}}},
@@ -166,12 +179,30 @@ TEST(PuzzleListMessages, NameTheFileTheLineAndWhatIsWrong) {
           "my list.txt:1: the word has 3 characters; a word has 5 to 10",
           "my list.txt:2: the word has 11 characters; a word has 5 to 10",
           "my list.txt:3: the word has a character the game cannot show: U+20AC \"\xE2\x82\xAC\"",
-          "my list.txt:4: the category has a character the game cannot show: U+0009",
+          "my list.txt:4: the category has a tab; tabs may stand only between the word and its "
+          "category",
           "my list.txt:5: the word has no category after it",
-          "my list.txt:6: the category has 41 characters; a category has at most 40",
+          "my list.txt:6: the category has 41 characters; a category has at most 23, as many as "
+          "the round's line holds",
           "my list.txt:7: the line is not UTF-8 text",
           "my list.txt:8: the line is longer than 4 KiB",
       }));
+  EXPECT_EQ(faultMessages("wide.txt", readPuzzleList(std::string("\xFF\xFE"
+                                                                 "a\0",
+                                                                 4))),
+            std::vector<std::string>{
+                "wide.txt: the file is not UTF-8: it looks like UTF-16; save it as UTF-8"});
+  EXPECT_EQ(faultMessages("old.txt", readPuzzleList("apple Fruit\r")),
+            std::vector<std::string>{
+                "old.txt: the lines end in carriage returns alone; save it with line feeds"});
+  EXPECT_EQ(faultMessages("keys.txt", readPuzzleList("\xE2\x8C\x82\x61ppl Fruit\n")),
+            std::vector<std::string>{"keys.txt:1: the word has a character that cannot be "
+                                     "typed at the Letter prompt: U+2302 \"\xE2\x8C\x82\""});
+  // A name is quoted as any outside text: short, and what does not print named.
+  EXPECT_EQ(faultMessages("\x1b]0;title\x07" + std::string(300, 'n'), readPuzzleList("")),
+            std::vector<std::string>{"<U+001B>]0;title<U+0007>" +
+                                     std::string(kFileNameCharacters - 10, 'n') +
+                                     "...: the file holds no puzzle"});
   EXPECT_EQ(faultMessages("empty.txt", readPuzzleList("# soon\n")),
             std::vector<std::string>{"empty.txt: the file holds no puzzle"});
   EXPECT_EQ(

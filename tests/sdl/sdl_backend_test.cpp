@@ -22,6 +22,10 @@
 #include "platform/program_exit.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
+#include "support/x_server.h"
+
+// Last: the X11 headers it brings define macros (Bool, Status, None) that clash with others.
+#include <SDL_syswm.h>
 
 namespace grelvin {
 namespace {
@@ -38,10 +42,24 @@ void PrintTo(Presenter presenter, std::ostream* out) {
   *out << presenterName(presenter);
 }
 
-// Runs the real backend on SDL's offscreen video and dummy audio drivers: no display needed.
-// OpenGL is never loaded: its drivers leave allocations behind that a leak checker reports.
-SdlOptions squareScaleOne(Presenter presenter = Presenter::WindowSurface) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+// The X server of the tests that look at the window's picture: started once, for all of them.
+const std::string& testDisplay() {
+  static const XServer server;
+  return server.name();
+}
+
+// Runs the real backend on SDL's dummy audio driver and its offscreen video driver (no display
+// needed), or on the test's own X server, where the test reads the window's picture from the
+// server as the player would see it. OpenGL is never loaded: its drivers leave allocations
+// behind that a leak checker reports.
+SdlOptions squareScaleOne(Presenter presenter = Presenter::WindowSurface, bool onXServer = false) {
+  if (onXServer) {
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("DISPLAY", testDisplay().c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+  } else {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (presenter == Presenter::SoftwareRenderer) {
     setenv("SDL_RENDER_DRIVER", "software", 1);
@@ -52,6 +70,11 @@ SdlOptions squareScaleOne(Presenter presenter = Presenter::WindowSurface) {
   options.scale = 1;
   options.squarePixels = true;
   return options;
+}
+
+// A backend whose window is on the test's X server.
+SdlOptions onXServer(Presenter presenter) {
+  return squareScaleOne(presenter, true);
 }
 
 class SdlBackendTest : public ::testing::Test {
@@ -105,6 +128,35 @@ SDL_Window* onlyWindow() {
   return nullptr;
 }
 
+// The colour of a 0xRRGGBB or 0xAARRGGBB pixel.
+Rgb rgbOf(std::uint32_t pixel) {
+  return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+             static_cast<std::uint8_t>(pixel)};
+}
+
+// What the backend's window shows on the X server, pixel by pixel, row by row; empty when it
+// cannot be read.
+std::vector<Rgb> shownOnXServer() {
+  SDL_Window* window = onlyWindow();
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
+      info.subsystem != SDL_SYSWM_X11) {
+    return {};
+  }
+  // One client for all the tests: it keeps Xlib loaded, which SDL cannot load again once it
+  // has unloaded it.
+  static XClient client(testDisplay());
+  const std::optional<XClient::Image> image = client.image(info.info.x11.window);
+  std::vector<Rgb> colours;
+  if (image) {
+    for (const std::uint32_t pixel : image->pixels) {
+      colours.push_back(rgbOf(pixel));
+    }
+  }
+  return colours;
+}
+
 void pushKeyDown(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
@@ -137,23 +189,23 @@ void presentTo(SdlBackend& backend, const Display& display,
 }
 
 TEST_P(SdlPresenterTest, PresentedFrameShowsThePaletteColoursOneToOne) {
-  SdlBackend backend(squareScaleOne(GetParam()));
+  SdlBackend backend(onXServer(GetParam()));
   FrameComposer composer;
   Display display = busyDisplay(15);
   display.moveCursor(3, 5);
   display.printText("Grel Vin", LineEnd::No);
   presentTo(backend, composer, display, std::nullopt);
-  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  EXPECT_TRUE(shownOnXServer() == shownColours(display));
 
   // The next frame changes only the box; the window shows it all the same.
   display.drawBox({46, 84}, {128, 98}, 4);
   presentTo(backend, composer, display, std::nullopt);
-  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  EXPECT_TRUE(shownOnXServer() == shownColours(display));
 }
 
 // The frame says what changed; the backend converts and sends only that part.
 TEST_P(SdlPresenterTest, OnlyTheChangedPartOfAFrameIsShownAnew) {
-  SdlBackend backend(squareScaleOne(GetParam()));
+  SdlBackend backend(onXServer(GetParam()));
   Display display;
   const std::span<const Rgb> palette(display.palette().colours.data(), 256);
   std::vector<std::uint8_t> pixels(kScreenWidth * kScreenHeight, 1);
@@ -167,7 +219,7 @@ TEST_P(SdlPresenterTest, OnlyTheChangedPartOfAFrameIsShownAnew) {
   const PixelArea changed{10, 20, 30, 5};
   backend.present(frame(changed, false));
 
-  const std::vector<Rgb> shown = backend.readBackFrame();
+  const std::vector<Rgb> shown = shownOnXServer();
   ASSERT_EQ(shown.size(), pixels.size());
   for (int y = 0; y < kScreenHeight; ++y) {
     for (int x = 0; x < kScreenWidth; ++x) {
@@ -179,24 +231,24 @@ TEST_P(SdlPresenterTest, OnlyTheChangedPartOfAFrameIsShownAnew) {
 }
 
 TEST_P(SdlPresenterTest, ChangedFrameLooksAsIfDrawnAloneAtTheFourByThreeShape) {
-  SdlOptions options = squareScaleOne(GetParam());
+  SdlOptions options = onXServer(GetParam());
   options.scale = 2;
   options.squarePixels = false;
   std::vector<Rgb> drawnAlone;
   {
     SdlBackend backend(options);
     presentTo(backend, busyDisplay(15), std::nullopt);
-    drawnAlone = backend.readBackFrame();
+    drawnAlone = shownOnXServer();
   }
   ASSERT_EQ(drawnAlone.size(), 640u * 480u);
   SdlBackend backend(options);
   presentTo(backend, busyDisplay(1), std::nullopt);
   presentTo(backend, busyDisplay(15), std::nullopt);
-  EXPECT_TRUE(backend.readBackFrame() == drawnAlone);
+  EXPECT_TRUE(shownOnXServer() == drawnAlone);
 }
 
 TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
-  SdlOptions options = squareScaleOne(GetParam());
+  SdlOptions options = onXServer(GetParam());
   options.squarePixels = false;
   SdlBackend backend(options);
   FrameComposer composer;
@@ -206,7 +258,7 @@ TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
   }
   presentTo(backend, composer, display, std::nullopt);
 
-  const std::vector<Rgb> shown = backend.readBackFrame();
+  const std::vector<Rgb> shown = shownOnXServer();
   ASSERT_EQ(shown.size(), 320u * 240u);
   const Rgb blue = display.palette().colours[1];
   const Rgb red = display.palette().colours[4];
@@ -257,7 +309,7 @@ TEST(SdlBackendDisplay, NoDisplayIsReportedRatherThanAnInvisibleWindow) {
 }
 
 TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
-  SdlBackend backend(squareScaleOne(GetParam()));
+  SdlBackend backend(onXServer(GetParam()));
   FrameComposer composer;
   Display display;
   display.setMode(ScreenMode::Cga4);
@@ -265,7 +317,7 @@ TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
   const TextCell cell{4, 7};
   presentTo(backend, composer, display, cell);
 
-  const std::vector<Rgb> shown = backend.readBackFrame();
+  const std::vector<Rgb> shown = shownOnXServer();
   ASSERT_EQ(shown.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
   const Rgb magenta = display.palette().colours[2];
   const Rgb black = display.palette().colours[0];
@@ -280,7 +332,28 @@ TEST_P(SdlPresenterTest, EntryCursorUnderlinesItsCellOnlyInThePicture) {
   }
   // Entry over: the underline goes.
   presentTo(backend, composer, display, std::nullopt);
-  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  EXPECT_TRUE(shownOnXServer() == shownColours(display));
+}
+
+// What the offscreen window's surface holds in `area`, row by row.
+std::vector<Rgb> shownInSurface(SDL_Window* window, PixelArea area) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (surface == nullptr) {
+    return {};
+  }
+  std::vector<std::uint32_t> argb(static_cast<std::size_t>(area.width) * area.height);
+  const auto* origin = static_cast<const std::uint8_t*>(surface->pixels) +
+                       static_cast<std::ptrdiff_t>(area.y) * surface->pitch +
+                       static_cast<std::ptrdiff_t>(area.x) * surface->format->BytesPerPixel;
+  if (SDL_ConvertPixels(area.width, area.height, surface->format->format, origin, surface->pitch,
+                        SDL_PIXELFORMAT_ARGB8888, argb.data(), area.width * 4) != 0) {
+    return {};
+  }
+  std::vector<Rgb> colours;
+  for (const std::uint32_t pixel : argb) {
+    colours.push_back(rgbOf(pixel));
+  }
+  return colours;
 }
 
 TEST_F(SdlBackendTest, ResizedOrUncoveredWindowIsDrawnAgainWithBlackBars) {
@@ -291,7 +364,8 @@ TEST_F(SdlBackendTest, ResizedOrUncoveredWindowIsDrawnAgainWithBlackBars) {
   collect();
   const Display display = busyDisplay(4);
   presentTo(backend, display, std::nullopt);
-  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  EXPECT_TRUE(shownInSurface(window, {190, 0, kScreenWidth, kScreenHeight}) ==
+              shownColours(display));
 
   // Something spoilt the window; it comes back when uncovered, the picture centred.
   SDL_Surface* surface = SDL_GetWindowSurface(window);
@@ -304,7 +378,8 @@ TEST_F(SdlBackendTest, ResizedOrUncoveredWindowIsDrawnAgainWithBlackBars) {
   exposed.window.windowID = SDL_GetWindowID(window);
   ASSERT_EQ(SDL_PushEvent(&exposed), 1);
   collect();
-  EXPECT_TRUE(backend.readBackFrame() == shownColours(display));
+  EXPECT_TRUE(shownInSurface(window, {190, 0, kScreenWidth, kScreenHeight}) ==
+              shownColours(display));
   std::vector<std::uint32_t> rowArgb(700);
   for (const int y : {0, 199}) {
     ASSERT_EQ(

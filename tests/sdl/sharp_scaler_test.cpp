@@ -8,8 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/picture_changes.h"
 #include "platform/screen_mode.h"
-#include "platform/sdl/changed_parts.h"
 
 namespace grelvin {
 namespace {
@@ -23,7 +23,7 @@ using Frame = std::vector<std::uint32_t>;
 struct Canvas {
   explicit Canvas(PixelSize canvasSize)
       : size(canvasSize), pixels(static_cast<std::size_t>(size.width) * size.height, 0) {}
-  void draw(SharpScaler& scaler, const Frame& frame, PixelRect region,
+  void draw(SharpScaler& scaler, const Frame& frame, PixelArea region,
             PixelPacking packing = kArgb) {
     auto* origin =
         reinterpret_cast<std::uint8_t*>(pixels.data() + region.y * size.width + region.x);
@@ -101,13 +101,13 @@ TEST(SharpScaler, OneColourStaysExactlyThatColourInEveryPacking) {
 
 TEST(SharpScaler, DependentRegionHoldsExactlyThePixelsThatReadTheChangedOnes) {
   // 4:3 at scale 4 behind bars, and a window that shrinks the frame.
-  const PixelRect pictures[] = {{80, 10, 1280, 960}, {0, 0, 301, 190}};
-  const PixelRect changes[] = {{0, 0, 1, 1},     {46, 84, 83, 15}, {319, 199, 1, 1},
+  const PixelArea pictures[] = {{80, 10, 1280, 960}, {0, 0, 301, 190}};
+  const PixelArea changes[] = {{0, 0, 1, 1},     {46, 84, 83, 15}, {319, 199, 1, 1},
                                {0, 0, 320, 200}, {100, 37, 2, 1},  {5, 100, 1, 100}};
-  for (const PixelRect& picture : pictures) {
+  for (const PixelArea& picture : pictures) {
     const SharpScaler scaler(kFrame, picture, sharpUpscaleFactors(picture, {8192, 8192}));
-    for (const PixelRect& change : changes) {
-      const PixelRect region = scaler.dependentRegion(change);
+    for (const PixelArea& change : changes) {
+      const PixelArea region = scaler.dependentRegion(change);
       const auto reads = [](const AxisTap& tap, int begin, int end) {
         return (tap.first >= begin && tap.first < end) ||
                (tap.secondWeight > 0 && tap.second >= begin && tap.second < end);
@@ -143,38 +143,6 @@ Frame coloured(const std::vector<std::uint8_t>& indices) {
   return frame;
 }
 
-TEST(ChangedParts, HoldEveryChangedPixelInAFewRectangles) {
-  struct Case {
-    const char* name;
-    std::vector<int> changedPixels;  // indices into the frame
-    std::vector<PixelArea> parts;
-  };
-  const Case cases[] = {
-      {"nothing", {}, {}},
-      {"top left", {0}, {{0, 0, 1, 1}}},
-      {"bottom right", {199 * 320 + 319}, {{319, 199, 1, 1}}},
-      {"two apart", {10 * 320 + 300, 150 * 320 + 20}, {{300, 10, 1, 1}, {20, 150, 1, 1}}},
-      {"near on a row: one run", {5 * 320 + 7, 5 * 320 + 9}, {{7, 5, 3, 1}}},
-      {"a column", {5 * 320 + 7, 6 * 320 + 7, 7 * 320 + 7}, {{7, 5, 1, 3}}},
-      {"scattered: one bounding rectangle",
-       {0, 2 * 320 + 40, 4 * 320 + 80, 6 * 320 + 120, 8 * 320 + 160, 10 * 320 + 200, 12 * 320 + 240,
-        14 * 320 + 280, 16 * 320 + 319},
-       {{0, 0, 320, 17}}},
-  };
-  const std::vector<std::uint8_t> before = patternIndices();
-  for (const Case& c : cases) {
-    std::vector<std::uint8_t> after = before;
-    for (const int index : c.changedPixels) {
-      after[index] ^= 0x80u;
-    }
-    const std::vector<PixelArea> parts = changedParts(before, after, kWholeScreen);
-    ASSERT_EQ(parts.size(), c.parts.size()) << c.name;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      EXPECT_EQ(parts[i], c.parts[i]) << c.name << ", part " << i;
-    }
-  }
-}
-
 TEST(ChangedParts, BoxOutlineRedrawsItsFourSidesToTheSamePicture) {
   // The menu's selection box changes colour: its outline from (46, 84) to (128, 98).
   const std::vector<std::uint8_t> before = patternIndices();
@@ -190,13 +158,13 @@ TEST(ChangedParts, BoxOutlineRedrawsItsFourSidesToTheSamePicture) {
                        {46, 84, 83, 1}, {46, 85, 1, 13}, {128, 85, 1, 13}, {46, 98, 83, 1}}));
 
   const PixelSize drawable{3840, 2160};
-  const PixelRect picture = letterbox(drawable, /*squarePixels=*/false);
+  const PixelArea picture = letterbox(drawable, /*squarePixels=*/false);
   SharpScaler scaler(kFrame, picture, sharpUpscaleFactors(picture, {8192, 8192}));
   Canvas updated(drawable);
   updated.draw(scaler, coloured(before), picture);
   long redrawn = 0;
   for (const PixelArea& part : parts) {
-    const PixelRect region = scaler.dependentRegion({part.x, part.y, part.width, part.height});
+    const PixelArea region = scaler.dependentRegion(part);
     updated.draw(scaler, coloured(after), region);
     redrawn += static_cast<long>(region.width) * region.height;
   }

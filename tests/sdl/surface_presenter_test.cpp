@@ -20,7 +20,7 @@ TEST(DrawIntoSurface, EveryPixelFormatGetsTheFrameAsSdlConvertsIt) {
   for (std::size_t i = 0; i < frame.size(); ++i) {
     frame[i] = 0xFF000000u | static_cast<std::uint32_t>(i * 0x9E3779u & 0xFFFFFFu);
   }
-  const PixelRect picture{3, 2, kScreenWidth, kScreenHeight};
+  const PixelArea picture{3, 2, kScreenWidth, kScreenHeight};
   for (const Uint32 format : formats) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, kScreenWidth + 6, kScreenHeight + 4, 32, format);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 // Last: Xlib's macros (Bool, Status, None) would clash with the headers above. Only its types
 // are used; the functions are looked up at run time.
@@ -174,6 +176,29 @@ bool XClient::requestClose(unsigned long window) {
   const Status sent = xlib_->sendEvent(display, window, False, NoEventMask, &event);
   xlib_->sync(display, False);
   return sent != 0;
+}
+
+std::string xdotoolKeyName(std::string_view scriptKey) {
+  struct Name {
+    std::string_view scriptKey;
+    std::string_view keysym;
+  };
+  static constexpr Name kNames[] = {
+      {"{Enter}", "Return"},        {"{Space}", "space"}, {"{Esc}", "Escape"},
+      {"{Backspace}", "BackSpace"}, {"{Tab}", "Tab"},     {"{Up}", "Up"},
+      {"{Down}", "Down"},           {"{Left}", "Left"},   {"{Right}", "Right"},
+  };
+  for (const Name& name : kNames) {
+    if (name.scriptKey == scriptKey) {
+      return std::string(name.keysym);
+    }
+  }
+  const bool letterOrDigit =
+      scriptKey.size() == 1 && std::isalnum(static_cast<unsigned char>(scriptKey[0])) != 0;
+  if (!letterOrDigit) {
+    throw std::invalid_argument("no xdotool name for the key " + std::string(scriptKey));
+  }
+  return std::string(scriptKey);
 }
 
 std::optional<XClient::Geometry> litArea(const XClient::Image& image) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/run_program.h"
@@ -68,6 +69,10 @@ class XClient {
   Xlib* xlib_;
   void* display_ = nullptr;
 };
+
+// xdotool's name for one key of a key script ("{Enter}" is Return, "a" is a); throws
+// std::invalid_argument for a key it has no name for.
+std::string xdotoolKeyName(std::string_view scriptKey);
 
 // The smallest rectangle holding every pixel of the image that is not black; nullopt when all
 // are black.

@@ -1,8 +1,8 @@
 // The web page in a real browser: Debian's Chromium, driven by playwright-core, plays scripted
-// games by real key presses (and one by touch) on the site served from 127.0.0.1, and at each
-// moment the game reads the keyboard compares the page with the headless program's screenshot of
-// the same keys: the frame's palette indices and palette, and the canvas's colour at the centre of
-// every source pixel.
+// games by real key presses (and one by touch), the backend conformance cases among them, on
+// the site served from 127.0.0.1, and at each moment the game reads the keyboard compares the
+// page with the headless program's screenshot of the same keys: the frame's palette indices and
+// palette, and the canvas's colour at the centre of every source pixel.
 //
 // Usage: node browser_test.mjs --site build/web/site --grelvin build/debug/grelvin
 //                              [--chromium /usr/bin/chromium]
@@ -14,7 +14,7 @@ import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs'
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {parseArgs} from 'node:util';
-import {pathToFileURL} from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
@@ -58,6 +58,16 @@ const kKeyNames = {
   Enter: 'Enter', Space: ' ', Esc: 'Escape', Backspace: 'Backspace', Tab: 'Tab',
   Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight',
 };
+
+// The backend conformance cases (tests/support/conformance/cases.txt): a name and a key script a
+// line, after each key of which the page must show the headless picture.
+const kConformanceCases = readFileSync(
+    fileURLToPath(new URL('../support/conformance/cases.txt', import.meta.url)), 'utf8')
+    .split('\n').filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => {
+      const [name, keys = ''] = line.split('\t');
+      return {name, keys};
+    });
 
 const workDirectory = mkdtempSync(join(tmpdir(), 'grelvin-web-test-'));
 let browser;
@@ -503,29 +513,29 @@ describe('the game in Chromium', {concurrency: true}, () => {
       await waitForReading(page);
       await page.keyboard.insertText(text);
     };
-    await tapKey('down');
+    await tapKey('ArrowDown');
     await expectAsHeadless(page, '{Down}');
-    await tapKey('space');
+    await tapKey(' ');
     await expectAsHeadless(page, '{Down}{Space}');
-    await tapKey('space');
+    await tapKey(' ');
     await page.tap('#screen');
     assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
     let script = '{Down}{Space}{Space}';
     const steps = [
-      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
-      ['type', 'v', 'v'], ['tap', 'enter', '{Enter}'],
-      ['type', 'i', 'i'], ['tap', 'enter', '{Enter}'],
-      ['type', 'x', 'x'], ['tap', 'backspace', '{Backspace}'],
-      ['type', 'n', 'n'], ['tap', 'enter', '{Enter}'],
-      ['type', 'y', 'y'], ['tap', 'enter', '{Enter}'],
-      ['type', 'l', 'l'], ['tap', 'enter', '{Enter}'],
-      ['type', 'yes', 'yes'], ['tap', 'enter', '{Enter}'],
-      ['type', 'Music', 'Music'], ['tap', 'enter', '{Enter}'],
-      ['type', '5', '5'], ['tap', 'enter', '{Enter}'],
-      ['tap', 'space', '{Space}'],
+      ['type', '5', '5'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'v', 'v'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'i', 'i'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'x', 'x'], ['tap', 'Backspace', '{Backspace}'],
+      ['type', 'n', 'n'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'y', 'y'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'l', 'l'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'yes', 'yes'], ['tap', 'Enter', '{Enter}'],
+      ['type', 'Music', 'Music'], ['tap', 'Enter', '{Enter}'],
+      ['type', '5', '5'], ['tap', 'Enter', '{Enter}'],
+      ['tap', ' ', '{Space}'],
     ];
     for (const letter of 'qwzjk') {
-      steps.push(['type', letter, letter], ['tap', 'enter', '{Enter}']);
+      steps.push(['type', letter, letter], ['tap', 'Enter', '{Enter}']);
     }
     steps.push(['type', 'n', 'n']);
     for (const [how, what, keys] of steps) {
@@ -533,7 +543,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
       script += keys;
       await expectAsHeadless(page, script);
     }
-    await tapKey('enter');
+    await tapKey('Enter');
     await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
     // Held the other way, the phone still shows the whole 4:3 picture.
     await page.setViewportSize({width: 844, height: 390});
@@ -583,6 +593,16 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
+  for (const {name, keys} of kConformanceCases) {
+    test(`conformance case ${name}`, async () => {
+      const page = await openPage();
+      await page.goto(site.url);
+      await expectAsHeadless(page, '');
+      await playKeys(page, '', keys);
+      await closePage(page);
+    });
+  }
+
   test('the page says what is wrong: opened as a file, or the game failing', async () => {
     const page = await openPage();
     await page.goto(pathToFileURL(join(resolve(options.site), 'index.html')).href);
@@ -612,7 +632,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
       await pressPicture(page, 80, 90, {tap: true});
       await expectAsHeadless(page, '{Space}');
       await waitForReading(page);
-      await page.tap('#touch-keys [data-key="space"]');
+      await page.tap('#touch-keys [data-key=" "]');
       let script = '{Space}x';
       const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
       await checkLayout(page, `${shape} round`);
@@ -633,7 +653,7 @@ describe('the game in Chromium', {concurrency: true}, () => {
       await page.tap('#letter-board [data-letter="n"]');
       script += 'n';
       await expectAsHeadless(page, script, {clockSeconds});
-      await page.tap('#touch-keys [data-key="enter"]');
+      await page.tap('#touch-keys [data-key="Enter"]');
       await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
       await closePage(page);
     });

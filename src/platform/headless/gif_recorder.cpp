@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/headless/output_file.h"
+#include "platform/picture_changes.h"
 
 namespace grelvin {
 namespace {
@@ -27,14 +28,6 @@ constexpr std::array<std::string_view, 5> kGifScaleNames = {"1", "2", "3", "4", 
 std::int64_t toHundredths(double seconds) {
   return std::llround(100.0 * std::clamp(seconds, 0.0, kLatestSeconds));
 }
-
-// A rectangle of the 320x200 picture.
-struct Area {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-};
 
 // GIF colour tables hold a power of two of entries, 2 to 256; the unused ones are black.
 ColorMapObject* makeColourMap(const std::array<Rgb, 256>& colours, int count) {
@@ -54,45 +47,6 @@ struct ColourMapDeleter {
   void operator()(ColorMapObject* map) const { GifFreeMapObject(map); }
 };
 using ColourMap = std::unique_ptr<ColorMapObject, ColourMapDeleter>;
-
-// The smallest rectangle outside which the two pictures agree; width 0 when they are equal.
-Area changedArea(const std::array<std::uint8_t, kPixelCount>& before,
-                 const std::array<std::uint8_t, kPixelCount>& after) {
-  const auto rowDiffers = [&](int y) {
-    const std::size_t start = static_cast<std::size_t>(y) * kScreenWidth;
-    return std::memcmp(before.data() + start, after.data() + start, kScreenWidth) != 0;
-  };
-  int top = 0;
-  while (top < kScreenHeight && !rowDiffers(top)) {
-    ++top;
-  }
-  if (top == kScreenHeight) {
-    return Area{};
-  }
-  int bottom = kScreenHeight - 1;
-  while (!rowDiffers(bottom)) {
-    --bottom;
-  }
-  int left = kScreenWidth;
-  int right = -1;
-  for (int y = top; y <= bottom; ++y) {
-    const std::uint8_t* was = before.data() + y * kScreenWidth;
-    const std::uint8_t* now = after.data() + y * kScreenWidth;
-    for (int x = 0; x < left; ++x) {
-      if (was[x] != now[x]) {
-        left = x;
-        break;
-      }
-    }
-    for (int x = kScreenWidth - 1; x > right; --x) {
-      if (was[x] != now[x]) {
-        right = x;
-        break;
-      }
-    }
-  }
-  return Area{left, top, right - left + 1, bottom - top + 1};
-}
 
 }  // namespace
 
@@ -122,9 +76,12 @@ struct GifRecorder::Snapshot {
 struct GifRecorder::Encoder {
   GifFileType* gif = nullptr;
   std::string output;
+  GifRecorder::ByteSink sink;
   std::size_t largestBytes = 0;
   std::size_t bytesMade = 0;
   bool tooLarge = false;
+  bool outOfMemory = false;
+  bool sinkFailed = false;
   bool screenWritten = false;
   // The first picture's palette, the file's global colour table.
   std::array<Rgb, 256> globalColours{};
@@ -138,11 +95,19 @@ struct GifRecorder::Encoder {
       return 0;  // giflib reports the short write
     }
     encoder->bytesMade += count;
+    const std::string_view made(reinterpret_cast<const char*>(bytes), count);
+    if (encoder->sink) {
+      if (!encoder->sink(made)) {
+        encoder->sinkFailed = true;
+        return 0;
+      }
+      return length;
+    }
     try {
-      encoder->output.append(reinterpret_cast<const char*>(bytes),
-                             static_cast<std::size_t>(length));
+      encoder->output.append(made);
     } catch (const std::bad_alloc&) {
-      return 0;  // giflib reports the short write
+      encoder->outOfMemory = true;
+      return 0;
     }
     return length;
   }
@@ -243,16 +208,16 @@ void GifRecorder::writeHeld(std::int64_t delayHundredths) {
     return;
   }
   const Snapshot& held = *held_;
-  Area area{0, 0, kScreenWidth, kScreenHeight};
+  PixelArea area = kWholeScreen;
   if (anyWritten_ && held.samePalette(*written_)) {
     area = changedArea(written_->pixels, held.pixels);
   }
-  if (area.width == 0) {
-    area = Area{0, 0, 1, 1};  // nothing changed, but a frame must show something
+  if (area.empty()) {
+    area = PixelArea{0, 0, 1, 1};  // nothing changed, but a frame must show something
   }
   std::int64_t left = delayHundredths;
   std::int64_t delay = std::min(left, kLongestFrameDelay);
-  if (!writeFrame(held, area.left, area.top, area.width, area.height, delay)) {
+  if (!writeFrame(held, area.x, area.y, area.width, area.height, delay)) {
     return;
   }
   left -= delay;
@@ -339,6 +304,10 @@ bool GifRecorder::writeFrame(const Snapshot& picture, int left, int top, int wid
   return true;
 }
 
+void GifRecorder::sendBytesTo(ByteSink sink) {
+  encoder_->sink = std::move(sink);
+}
+
 std::string GifRecorder::takeEncodedBytes() {
   return std::exchange(encoder_->output, std::string());
 }
@@ -356,8 +325,29 @@ void GifRecorder::fail(const std::string& what, int gifError) {
              "; record a shorter run or at a smaller scale";
     return;
   }
+  if (encoder_->sinkFailed) {
+    error_ = what + ": the file could not be written";
+    return;
+  }
+  if (encoder_->outOfMemory || gifError == E_GIF_ERR_NOT_ENOUGH_MEM) {
+    error_ = what + ": out of memory";
+    return;
+  }
   const char* reason = GifErrorString(gifError);
   error_ = what + ": " + (reason != nullptr ? reason : "unknown error");
+}
+
+std::string writeRecording(GifRecorder& recorder, OutputFile& output) {
+  recorder.finish();
+  // A failed write is told best by the file itself.
+  if (!output.error().empty()) {
+    return output.error();
+  }
+  if (!recorder.error().empty()) {
+    return recorder.error();
+  }
+  output.write(recorder.takeEncodedBytes());
+  return output.commit();
 }
 
 std::string writeRecording(GifRecorder& recorder, const std::string& path) {
@@ -365,7 +355,7 @@ std::string writeRecording(GifRecorder& recorder, const std::string& path) {
   if (!recorder.error().empty()) {
     return recorder.error();
   }
-  return writeFileAtomically(path, recorder.takeEncodedBytes());
+  return writeOutputFile(path, recorder.takeEncodedBytes());
 }
 
 }  // namespace grelvin

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -9,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/headless/output_file.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {
@@ -35,14 +37,17 @@ std::optional<GifScale> parseGifScale(std::string_view text);
 // local table on frames whose palette differs from it; pixels are copied, never blended. A frame
 // holds only the rectangle that changed since the frame before, and the whole picture when the
 // palette changed. A frame is written only when the next change comes, since its delay is known
-// only then; the encoded bytes are handed out as they are made (takeEncodedBytes), so a long run
-// keeps no pictures beyond the few it compares. A recording stops with an error when it grows
-// past `largestBytes` (the pulsing menu takes some 15 KB a second at scale 2).
+// only then; the encoded bytes go to the sink as they are made (or are kept for
+// takeEncodedBytes), so a long run keeps no pictures beyond the few it compares, nor the file. A
+// recording stops with an error when it grows past `largestBytes` (the pulsing menu takes some 15
+// KB a second at scale 2).
 class GifRecorder {
  public:
   using Pixels = std::span<const std::uint8_t, kScreenWidth * kScreenHeight>;
 
   static constexpr std::size_t kLargestBytes = std::size_t{256} << 20;
+  // Takes the next encoded bytes; false when they could not be written.
+  using ByteSink = std::function<bool(std::string_view)>;
 
   explicit GifRecorder(GifScale scale, std::size_t largestBytes = kLargestBytes);
   ~GifRecorder();
@@ -57,7 +62,12 @@ class GifRecorder {
   // any picture holds one black picture. Nothing may be added afterwards.
   void finish();
 
-  // The bytes encoded since the last call; all of them once finish() has run.
+  // From now on the encoded bytes go to the sink instead of being kept. A sink that fails stops
+  // the recording (its own reason is the sink's to tell).
+  void sendBytesTo(ByteSink sink);
+
+  // The bytes encoded since the last call and not sent to a sink; all of them once finish() has
+  // run.
   std::string takeEncodedBytes();
 
   // What went wrong in the encoder, or "" while all is well. After a failure nothing more is
@@ -98,8 +108,12 @@ class GifRecorder {
   std::string error_;
 };
 
-// Finishes the recording and writes it to `path`, whole or not at all (an earlier file of that
-// name stays when it fails). Returns "" on success, else the reason.
+// Finishes the recording and commits it to `output`, into which its bytes went as they came (see
+// sendBytesTo), whole or not at all (an earlier file of that name stays when it fails). Returns
+// "" on success, else the reason.
+std::string writeRecording(GifRecorder& recorder, OutputFile& output);
+
+// The same for a recording that kept its bytes: written to `path` at the end.
 std::string writeRecording(GifRecorder& recorder, const std::string& path);
 
 }  // namespace grelvin

@@ -9,8 +9,11 @@ namespace grelvin {
 
 HeadlessBackend::HeadlessBackend(HeadlessOptions options) : options_(std::move(options)) {}
 
-void HeadlessBackend::startRecording(GifScale scale) {
+void HeadlessBackend::startRecording(GifScale scale, GifRecorder::ByteSink sink) {
   recorder_ = std::make_unique<GifRecorder>(scale);
+  if (sink) {
+    recorder_->sendBytesTo(std::move(sink));
+  }
 }
 
 void HeadlessBackend::present(const Frame& frame) {
@@ -97,7 +100,10 @@ void HeadlessBackend::waitUntil(double deadlineSeconds) {
 }
 
 void HeadlessBackend::startTone(double frequencyHertz, double durationSeconds) {
-  tones_.push_back({nowSeconds_, frequencyHertz, durationSeconds});
+  ++toneCount_;
+  if (tones_.size() < kMostTonesLogged) {
+    tones_.push_back({nowSeconds_, frequencyHertz, durationSeconds});
+  }
 }
 
 }  // namespace grelvin

@@ -48,15 +48,18 @@ class HeadlessBackend : public Backend {
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
 
+  // The first kMostTonesLogged tones, for tests; a long run keeps only their number.
+  static constexpr std::size_t kMostTonesLogged = 1024;
   const std::vector<ToneRecord>& tones() const { return tones_; }
+  std::size_t toneCount() const { return toneCount_; }
   std::size_t presentCount() const { return presentCount_; }
   // The last frame presented: what the player would see now.
   const Picture& lastFrame() const { return lastFrame_; }
   // Keys of the script not yet pressed.
   std::size_t keysLeft() const { return options_.keys.size() - nextKey_; }
   // From now on every presented frame goes into a GIF recording, at the virtual time it is
-  // shown.
-  void startRecording(GifScale scale);
+  // shown; its bytes go to the sink as they are made, or are kept when there is none.
+  void startRecording(GifScale scale, GifRecorder::ByteSink sink = {});
   // The recording of the run so far; null until startRecording.
   GifRecorder* recorder() { return recorder_.get(); }
 
@@ -75,6 +78,7 @@ class HeadlessBackend : public Backend {
   // Whether every key pressed so far has been read; a timed key counts from the previous read.
   bool previousKeyRead_ = true;
   std::vector<ToneRecord> tones_;
+  std::size_t toneCount_ = 0;
   std::size_t presentCount_ = 0;
   Picture lastFrame_;
   std::unique_ptr<GifRecorder> recorder_;

@@ -16,23 +16,6 @@
 namespace grelvin {
 namespace {
 
-struct NamedKey {
-  std::string_view name;
-  const std::string& key;
-};
-
-const std::array<NamedKey, 9> kNamedKeys{{
-    {"Enter", keys::kEnter},
-    {"Space", keys::kSpace},
-    {"Esc", keys::kEscape},
-    {"Backspace", keys::kBackspace},
-    {"Tab", keys::kTab},
-    {"Up", keys::kUp},
-    {"Down", keys::kDown},
-    {"Left", keys::kLeft},
-    {"Right", keys::kRight},
-}};
-
 constexpr std::string_view kPauseName = "pause";
 
 char lowerAscii(char c) {
@@ -156,11 +139,9 @@ class KeyScriptParser {
       skip(bytes);
       return;
     }
-    for (const NamedKey& named : kNamedKeys) {
-      if (equalsIgnoringCase(words, named.name)) {
-        type(named.key, bytes);
-        return;
-      }
+    if (const std::optional<NamedKey> named = keyScriptKeyNamed(words)) {
+      type(keyFor(*named), bytes);
+      return;
     }
     fail("unknown key name '{" + shownExcerpt(inside) + "}'");
   }

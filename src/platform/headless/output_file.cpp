@@ -1,30 +1,156 @@
 #include "platform/headless/output_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <system_error>
-#include <vector>
+#include <utility>
 
 #include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
 
-std::string reason(const std::string& what, const std::string& path) {
-  return what + " " + shownExcerpt(path, kFileNameCharacters) + ": " + std::strerror(errno);
+constexpr std::string_view kTemporaryPrefix = ".grelvin-";
+// As many links as the kernel follows in one name.
+constexpr int kMostLinksFollowed = 40;
+constexpr int kMostNameTries = 100;
+
+// The named temporary files that exist right now, removed by the handler of the signals that
+// end a run, so that a killed run leaves nothing behind. A signal handler can reach only static
+// storage, so this one table is shared by every OutputFile of the process.
+constexpr std::size_t kMostNamedTemporaries = 16;
+constexpr std::array<int, 3> kEndingSignals = {SIGTERM, SIGHUP, SIGINT};
+struct NamedTemporary {
+  std::array<char, PATH_MAX> name{};
+  volatile sig_atomic_t inUse = 0;
+};
+std::array<NamedTemporary, kMostNamedTemporaries> namedTemporaries;
+std::array<struct sigaction, kEndingSignals.size()> previousActions{};
+bool handlersInstalled = false;
+
+void removeTemporariesAndEnd(int signalNumber) {
+  for (NamedTemporary& temporary : namedTemporaries) {
+    if (temporary.inUse != 0) {
+      ::unlink(temporary.name.data());
+    }
+  }
+  // The run ends the way the signal would have ended it.
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    if (kEndingSignals[i] == signalNumber) {
+      ::sigaction(signalNumber, &previousActions[i], nullptr);
+    }
+  }
+  ::raise(signalNumber);
 }
 
-// The temporary file's name: in the file's own folder, so that the rename stays on one file
-// system, and short, so that any name the folder can hold leaves room for it.
-std::string temporaryPattern(const std::string& path) {
+// Blocks the ending signals while the table changes, so that the handler never sees half a name.
+class EndingSignalsBlocked {
+ public:
+  EndingSignalsBlocked() {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    for (const int signalNumber : kEndingSignals) {
+      sigaddset(&blocked, signalNumber);
+    }
+    ::sigprocmask(SIG_BLOCK, &blocked, &previous_);
+  }
+  ~EndingSignalsBlocked() { ::sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  EndingSignalsBlocked(const EndingSignalsBlocked&) = delete;
+  EndingSignalsBlocked& operator=(const EndingSignalsBlocked&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
+void installHandlers() {
+  if (handlersInstalled) {
+    return;
+  }
+  handlersInstalled = true;
+  for (std::size_t i = 0; i < kEndingSignals.size(); ++i) {
+    ::sigaction(kEndingSignals[i], nullptr, &previousActions[i]);
+    if (previousActions[i].sa_handler == SIG_IGN) {
+      continue;  // a signal the run ignores (nohup) does not end it
+    }
+    struct sigaction action {};
+    action.sa_handler = removeTemporariesAndEnd;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(kEndingSignals[i], &action, nullptr);
+  }
+}
+
+// Remembers a named temporary file; false when the table is full or the name too long. Call
+// with the ending signals blocked.
+bool rememberTemporary(const std::string& name) {
+  if (name.size() >= PATH_MAX) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  for (NamedTemporary& temporary : namedTemporaries) {
+    if (temporary.inUse == 0) {
+      std::memcpy(temporary.name.data(), name.c_str(), name.size() + 1);
+      temporary.inUse = 1;
+      installHandlers();
+      return true;
+    }
+  }
+  errno = EMFILE;
+  return false;
+}
+
+void forgetTemporary(const std::string& name) {
+  const EndingSignalsBlocked blocked;
+  for (NamedTemporary& temporary : namedTemporaries) {
+    if (temporary.inUse != 0 && name == temporary.name.data()) {
+      temporary.inUse = 0;
+      return;
+    }
+  }
+}
+
+std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-  return folder + ".grelvin-XXXXXX";
+  if (slash == std::string::npos) {
+    return ".";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The name with every symbolic link on it followed, so that a link's target is written and the
+// link stays; a link to nothing yet leads to the name it holds. "" with errno set when the links
+// go round in a loop.
+std::string followLinks(std::string path) {
+  for (int hop = 0; hop < kMostLinksFollowed; ++hop) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) {
+      return path;
+    }
+    std::array<char, PATH_MAX> target{};
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    if (length < 0) {
+      return path;
+    }
+    std::string next(target.data(), static_cast<std::size_t>(length));
+    path = next.starts_with('/') || path.find('/') == std::string::npos
+               ? next
+               : folderOf(path) + "/" + next;
+  }
+  errno = ELOOP;
+  return {};
 }
 
 // A new file gets the permissions fopen would give it: 0666 less the umask.
@@ -48,41 +174,231 @@ bool writeAll(int descriptor, std::string_view bytes) {
   return true;
 }
 
+// Gives an unnamed temporary file (O_TMPFILE) the name; false with errno set when it cannot.
+bool linkUnnamed(int descriptor, const std::string& name) {
+  if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
+    return true;
+  }
+  // Without the privilege that AT_EMPTY_PATH needs, through the descriptor's name in /proc.
+  const std::string viaProc = "/proc/self/fd/" + std::to_string(descriptor);
+  return ::linkat(AT_FDCWD, viaProc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+std::string randomSuffix() {
+  static constexpr std::string_view kLetters =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  std::random_device device;
+  std::string suffix;
+  for (int i = 0; i < 6; ++i) {
+    suffix += kLetters[device() % kLetters.size()];
+  }
+  return suffix;
+}
+
 }  // namespace
 
-std::string writeFileAtomically(const std::string& path, std::string_view bytes) {
+OutputFile::OutputFile(const std::string& path, Temporary temporary) : path_(path) {
   if (path.empty()) {
-    return "no file name";
+    error_ = "no file name";
+    return;
   }
-  std::string temporaryName = temporaryPattern(path);
-  std::vector<char> nameBuffer(temporaryName.begin(), temporaryName.end());
-  nameBuffer.push_back('\0');
-  const int descriptor = ::mkstemp(nameBuffer.data());
-  if (descriptor < 0) {
-    return reason("cannot create", path);
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISCHR(status.st_mode) || S_ISFIFO(status.st_mode)) {
+      // Opened by the name given, which may be a link of /proc (/dev/stdout). Not waiting for a
+      // reader: a FIFO that nobody reads fails at once (ENXIO).
+      descriptor_ = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+      if (descriptor_ < 0) {
+        failWith(errno == ENXIO ? "nothing reads the pipe" : "cannot open");
+        return;
+      }
+      ::fcntl(descriptor_, F_SETFL, ::fcntl(descriptor_, F_GETFL) & ~O_NONBLOCK);
+      kind_ = Kind::Straight;
+      return;
+    }
+    if (S_ISDIR(status.st_mode)) {
+      errno = EISDIR;
+      failWith("cannot create");
+      return;
+    }
+    if (!S_ISREG(status.st_mode)) {
+      error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) +
+               ": it is not a file, a character device or a pipe";
+      return;
+    }
+    std::array<char, PATH_MAX> real{};
+    if (::realpath(path.c_str(), real.data()) == nullptr) {
+      failWith("cannot create");
+      return;
+    }
+    target_ = real.data();
+    replacesFile_ = true;
+    oldMode_ = status.st_mode & 07777;
+    oldOwner_ = status.st_uid;
+    oldGroup_ = status.st_gid;
+  } else if (errno == ENOENT) {
+    target_ = followLinks(path);
+    if (target_.empty()) {
+      failWith("cannot create");
+      return;
+    }
+  } else {
+    failWith("cannot create");
+    return;
   }
-  temporaryName = nameBuffer.data();
-  const auto failWith = [&](const std::string& message) {
-    ::unlink(temporaryName.c_str());
-    return message;
-  };
-  if (!writeAll(descriptor, bytes)) {
-    const std::string message = reason("cannot write", path);
-    ::close(descriptor);
-    return failWith(message);
+
+  const std::string folder = folderOf(target_);
+  const long longestName = ::pathconf(folder.c_str(), _PC_NAME_MAX);
+  if (longestName > 0 && baseNameOf(target_).size() > static_cast<std::size_t>(longestName)) {
+    errno = ENAMETOOLONG;
+    failWith("cannot create");
+    return;
   }
-  if (::fchmod(descriptor, newFileMode()) != 0) {
-    const std::string message = reason("cannot write", path);
-    ::close(descriptor);
-    return failWith(message);
+  if (temporary == Temporary::UnnamedWherePossible) {
+    descriptor_ = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
   }
-  if (::close(descriptor) != 0) {
-    return failWith(reason("cannot write", path));
+  if (descriptor_ < 0) {
+    // A file system without unnamed files: a hidden name, removed if a signal ends the run.
+    std::string pattern = folder + "/" + std::string(kTemporaryPrefix) + "XXXXXX";
+    const EndingSignalsBlocked blocked;
+    descriptor_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (descriptor_ < 0) {
+      failWith("cannot create");
+      return;
+    }
+    if (!rememberTemporary(pattern)) {
+      const int reason = errno;
+      ::unlink(pattern.c_str());
+      ::close(descriptor_);
+      descriptor_ = -1;
+      errno = reason;
+      failWith("cannot create");
+      return;
+    }
+    temporaryName_ = pattern;
   }
-  if (::rename(temporaryName.c_str(), path.c_str()) != 0) {
-    return failWith(reason("cannot write", path));
+  kind_ = Kind::Replacing;
+}
+
+OutputFile::~OutputFile() {
+  discard();
+}
+
+void OutputFile::failWith(const std::string& what) {
+  const int reason = errno;
+  if (error_.empty()) {
+    error_ = what + " " + shownExcerpt(path_, kFileNameCharacters) + ": " + std::strerror(reason);
   }
-  return {};
+  discard();
+}
+
+void OutputFile::discard() {
+  if (descriptor_ >= 0) {
+    ::close(descriptor_);
+    descriptor_ = -1;
+  }
+  if (!temporaryName_.empty()) {
+    ::unlink(temporaryName_.c_str());
+    forgetTemporary(temporaryName_);
+    temporaryName_.clear();
+  }
+  kind_ = Kind::Closed;
+}
+
+bool OutputFile::write(std::string_view bytes) {
+  if (kind_ == Kind::Closed) {
+    if (error_.empty()) {
+      error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed";
+    }
+    return false;
+  }
+  if (!writeAll(descriptor_, bytes)) {
+    failWith("cannot write");
+    return false;
+  }
+  return true;
+}
+
+std::string OutputFile::commit() {
+  if (kind_ == Kind::Closed) {
+    return error_.empty()
+               ? "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed"
+               : error_;
+  }
+  if (kind_ == Kind::Straight) {
+    const int descriptor = std::exchange(descriptor_, -1);
+    kind_ = Kind::Closed;
+    if (::close(descriptor) != 0) {
+      failWith("cannot write");
+    }
+    return error_;
+  }
+  // The owner first: a change of owner clears the set-user-ID bits the mode may hold.
+  if (replacesFile_) {
+    if (::fchown(descriptor_, oldOwner_, oldGroup_) != 0) {
+      // Only root may give a file away; the group stays where it may.
+      (void)::fchown(descriptor_, static_cast<uid_t>(-1), oldGroup_);
+    }
+  }
+  if (::fchmod(descriptor_, replacesFile_ ? oldMode_ : newFileMode()) != 0 ||
+      ::fsync(descriptor_) != 0) {
+    failWith("cannot write");
+    return error_;
+  }
+  if (temporaryName_.empty()) {
+    // A new file takes its name at once; one that is there is replaced in a single rename.
+    if (!replacesFile_ && linkUnnamed(descriptor_, target_)) {
+      discard();
+      return error_;
+    }
+    if (!replacesFile_ && errno != EEXIST) {
+      failWith("cannot write");
+      return error_;
+    }
+    const std::string prefix = folderOf(target_) + "/" + std::string(kTemporaryPrefix);
+    for (int attempt = 0; attempt < kMostNameTries && temporaryName_.empty(); ++attempt) {
+      const std::string name = prefix + randomSuffix();
+      const EndingSignalsBlocked blocked;
+      if (!rememberTemporary(name)) {
+        failWith("cannot write");
+        return error_;
+      }
+      if (linkUnnamed(descriptor_, name)) {
+        temporaryName_ = name;
+      } else {
+        const int reason = errno;
+        forgetTemporary(name);
+        if (reason != EEXIST) {
+          errno = reason;
+          failWith("cannot write");
+          return error_;
+        }
+      }
+    }
+    if (temporaryName_.empty()) {
+      errno = EEXIST;
+      failWith("cannot write");
+      return error_;
+    }
+  }
+  if (::close(std::exchange(descriptor_, -1)) != 0 ||
+      ::rename(temporaryName_.c_str(), target_.c_str()) != 0) {
+    failWith("cannot write");
+    return error_;
+  }
+  forgetTemporary(temporaryName_);
+  temporaryName_.clear();
+  kind_ = Kind::Closed;
+  return error_;
+}
+
+std::string writeOutputFile(const std::string& path, std::string_view bytes) {
+  OutputFile output(path);
+  if (!output.error().empty()) {
+    return output.error();
+  }
+  output.write(bytes);
+  return output.commit();
 }
 
 bool nameTheSameFile(const std::string& first, const std::string& second) {

@@ -7,8 +7,6 @@
 #include <cstdio>
 
 #include "platform/codepage437.h"
-#include "platform/headless/output_file.h"
-#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
@@ -69,7 +67,7 @@ bool encodeIndexedPng(std::string* bytes, const std::uint8_t* pixels, const png_
 
 }  // namespace
 
-std::string writeScreenshotPng(const Picture& picture, const std::string& path) {
+std::string writeScreenshotPng(const Picture& picture, OutputFile& output) {
   std::array<png_color, 256> colours{};
   const int paletteSize = static_cast<int>(picture.palette.size());
   for (std::size_t i = 0; i < picture.palette.size(); ++i) {
@@ -79,10 +77,10 @@ std::string writeScreenshotPng(const Picture& picture, const std::string& path) 
   std::string bytes;
   PngErrorState errorState;
   if (!encodeIndexedPng(&bytes, picture.pixels.data(), colours.data(), paletteSize, &errorState)) {
-    return "cannot write " + shownExcerpt(path, kFileNameCharacters) + ": " +
-           errorState.message.data();
+    return errorState.message.data();
   }
-  return writeFileAtomically(path, bytes);
+  output.write(bytes);
+  return output.commit();
 }
 
 std::string textDump(const Display& display) {
@@ -94,8 +92,9 @@ std::string textDump(const Display& display) {
   return dump;
 }
 
-std::string writeTextDump(const Display& display, const std::string& path) {
-  return writeFileAtomically(path, textDump(display));
+std::string writeTextDump(const Display& display, OutputFile& output) {
+  output.write(textDump(display));
+  return output.commit();
 }
 
 }  // namespace grelvin

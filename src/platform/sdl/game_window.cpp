@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/picture_changes.h"
 #include "platform/program_exit.h"
-#include "platform/sdl/changed_parts.h"
 #include "platform/sdl/renderer_presenter.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/startup_probe.h"
@@ -135,6 +135,12 @@ void GameWindow::choosePresenter() {
   presenter_ = std::move(presenter);
 }
 
+std::optional<PicturePoint> GameWindow::picturePointAt(int x, int y) const {
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return picturePointIn(letterbox(size, options_.squarePixels), x, y);
+}
+
 PixelSize GameWindow::drawableSize() const {
   if (x11_) {
     return x11_->size();
@@ -223,10 +229,6 @@ void GameWindow::handleEvent(const SDL_Event& event) {
     default:
       break;
   }
-}
-
-std::vector<Rgb> GameWindow::readBack() {
-  return presenter_->readBack(picture_, drawableSize());
 }
 
 }  // namespace grelvin

@@ -2,72 +2,44 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 
-#include "platform/codepage437.h"
-#include "platform/font8x8.h"
 #include "platform/keys.h"
-#include "platform/utf8.h"
 
 namespace grelvin {
 namespace {
 
-// One code of the PC keyboard: a character, or an extended key (code 0, then the scan code).
-struct PcCode {
-  std::uint8_t code;
-  bool extended;
-};
-
-constexpr PcCode character(int code) {
-  return {static_cast<std::uint8_t>(code), false};
-}
-constexpr PcCode extended(int scanCode) {
-  return {static_cast<std::uint8_t>(scanCode), true};
-}
-
-// A key with a code of its own, plain and with each modifier (Alt before Ctrl before Shift, as
-// on the PC).
-struct KeyRow {
+// SDL's keys that have a PC code of their own.
+struct NamedSdlKey {
   SDL_Keycode keycode;
-  PcCode plain;
-  PcCode withShift;
-  PcCode withCtrl;
-  PcCode withAlt;
+  NamedKey key;
 };
-
-// Function keys F1 to F10: scan codes 59 to 68, then a run of ten for each modifier.
-constexpr KeyRow functionKey(SDL_Keycode keycode, int number) {
-  return {keycode, extended(58 + number), extended(83 + number), extended(93 + number),
-          extended(103 + number)};
-}
-
-constexpr std::array kKeyRows{
-    KeyRow{SDLK_RETURN, character('\r'), character('\r'), character('\n'), character('\r')},
-    KeyRow{SDLK_KP_ENTER, character('\r'), character('\r'), character('\n'), character('\r')},
-    KeyRow{SDLK_BACKSPACE, character('\b'), character('\b'), character(0x7F), extended(0x0E)},
-    KeyRow{SDLK_TAB, character('\t'), extended(0x0F), extended(0x94), extended(0xA5)},
-    KeyRow{SDLK_ESCAPE, character(0x1B), character(0x1B), character(0x1B), extended(0x01)},
-    KeyRow{SDLK_UP, extended('H'), extended('H'), extended(0x8D), extended(0x98)},
-    KeyRow{SDLK_DOWN, extended('P'), extended('P'), extended(0x91), extended(0xA0)},
-    KeyRow{SDLK_LEFT, extended('K'), extended('K'), extended(0x73), extended(0x9B)},
-    KeyRow{SDLK_RIGHT, extended('M'), extended('M'), extended(0x74), extended(0x9D)},
-    KeyRow{SDLK_HOME, extended('G'), extended('G'), extended(0x77), extended(0x97)},
-    KeyRow{SDLK_END, extended('O'), extended('O'), extended(0x75), extended(0x9F)},
-    KeyRow{SDLK_PAGEUP, extended('I'), extended('I'), extended(0x84), extended(0x99)},
-    KeyRow{SDLK_PAGEDOWN, extended('Q'), extended('Q'), extended(0x76), extended(0xA1)},
-    KeyRow{SDLK_INSERT, extended('R'), extended('R'), extended(0x92), extended(0xA2)},
-    KeyRow{SDLK_DELETE, extended('S'), extended('S'), extended(0x93), extended(0xA3)},
-    functionKey(SDLK_F1, 1),
-    functionKey(SDLK_F2, 2),
-    functionKey(SDLK_F3, 3),
-    functionKey(SDLK_F4, 4),
-    functionKey(SDLK_F5, 5),
-    functionKey(SDLK_F6, 6),
-    functionKey(SDLK_F7, 7),
-    functionKey(SDLK_F8, 8),
-    functionKey(SDLK_F9, 9),
-    functionKey(SDLK_F10, 10),
-    KeyRow{SDLK_F12, extended(0x86), extended(0x88), extended(0x8A), extended(0x8C)},
+constexpr std::array kNamedSdlKeys{
+    NamedSdlKey{SDLK_RETURN, NamedKey::Enter},
+    NamedSdlKey{SDLK_KP_ENTER, NamedKey::Enter},
+    NamedSdlKey{SDLK_BACKSPACE, NamedKey::Backspace},
+    NamedSdlKey{SDLK_TAB, NamedKey::Tab},
+    NamedSdlKey{SDLK_ESCAPE, NamedKey::Escape},
+    NamedSdlKey{SDLK_UP, NamedKey::Up},
+    NamedSdlKey{SDLK_DOWN, NamedKey::Down},
+    NamedSdlKey{SDLK_LEFT, NamedKey::Left},
+    NamedSdlKey{SDLK_RIGHT, NamedKey::Right},
+    NamedSdlKey{SDLK_HOME, NamedKey::Home},
+    NamedSdlKey{SDLK_END, NamedKey::End},
+    NamedSdlKey{SDLK_PAGEUP, NamedKey::PageUp},
+    NamedSdlKey{SDLK_PAGEDOWN, NamedKey::PageDown},
+    NamedSdlKey{SDLK_INSERT, NamedKey::Insert},
+    NamedSdlKey{SDLK_DELETE, NamedKey::Delete},
+    NamedSdlKey{SDLK_F1, NamedKey::F1},
+    NamedSdlKey{SDLK_F2, NamedKey::F2},
+    NamedSdlKey{SDLK_F3, NamedKey::F3},
+    NamedSdlKey{SDLK_F4, NamedKey::F4},
+    NamedSdlKey{SDLK_F5, NamedKey::F5},
+    NamedSdlKey{SDLK_F6, NamedKey::F6},
+    NamedSdlKey{SDLK_F7, NamedKey::F7},
+    NamedSdlKey{SDLK_F8, NamedKey::F8},
+    NamedSdlKey{SDLK_F9, NamedKey::F9},
+    NamedSdlKey{SDLK_F10, NamedKey::F10},
+    NamedSdlKey{SDLK_F12, NamedKey::F12},
 };
 
 // With Num Lock off the keypad is a second cursor block; with it on (or Shift held) its digits
@@ -94,19 +66,11 @@ constexpr std::array kModifierKeys{
 constexpr std::array kKeypadOperators{SDLK_KP_DIVIDE, SDLK_KP_MULTIPLY, SDLK_KP_MINUS,
                                       SDLK_KP_PLUS};
 
-// The key Ctrl+Break gives on the PC: code 0 and scan code 0. It ends a "press any key" wait
-// and means nothing anywhere else.
-const std::string kKeyWithoutCode = keys::extended('\0');
-
-std::string keyFor(PcCode code) {
-  return code.extended ? keys::extended(static_cast<char>(code.code))
-                       : std::string(1, static_cast<char>(code.code));
-}
-
-const KeyRow* findRow(SDL_Keycode keycode) {
-  const auto found = std::find_if(kKeyRows.begin(), kKeyRows.end(),
-                                  [keycode](const KeyRow& row) { return row.keycode == keycode; });
-  return found == kKeyRows.end() ? nullptr : &*found;
+const NamedSdlKey* findNamed(SDL_Keycode keycode) {
+  const auto found =
+      std::find_if(kNamedSdlKeys.begin(), kNamedSdlKeys.end(),
+                   [keycode](const NamedSdlKey& named) { return named.keycode == keycode; });
+  return found == kNamedSdlKeys.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -126,17 +90,13 @@ KeyDownMeaning keyDownMeaning(SDL_Keycode keycode, Uint16 modifiers) {
   if (keypad != kKeypadCursorKeys.end() && !keypadDigit) {
     keycode = keypad->cursor;
   }
-  if (const KeyRow* row = findRow(keycode)) {
-    return {keyFor(alt     ? row->withAlt
-                   : ctrl  ? row->withCtrl
-                   : shift ? row->withShift
-                           : row->plain),
-            std::nullopt};
+  if (const NamedSdlKey* named = findNamed(keycode)) {
+    return {keyFor(named->key, KeyModifiers{shift, ctrl, alt}), std::nullopt};
   }
   // Ctrl with a letter is the letter's control code, as on the PC; with AltGr (Ctrl+Alt on some
   // systems) the letter types a character instead.
   if (ctrl && !alt && keycode >= SDLK_a && keycode <= SDLK_z) {
-    return {std::nullopt, std::string(1, static_cast<char>(keycode - SDLK_a + 1))};
+    return {std::nullopt, ctrlLetterKey(static_cast<char>(keycode))};
   }
   // A character key types its text, and the text is the key; an input method may send it a
   // while later, so nothing stands in for it.
@@ -146,7 +106,7 @@ KeyDownMeaning keyDownMeaning(SDL_Keycode keycode, Uint16 modifiers) {
   if (typesText && !ctrl && !alt) {
     return {};
   }
-  return {std::nullopt, kKeyWithoutCode};
+  return {std::nullopt, keys::kWithoutCode};
 }
 
 Keyboard::Press Keyboard::keyDown(const SDL_KeyboardEvent& key) {
@@ -171,18 +131,7 @@ Keyboard::Press Keyboard::keyDown(const SDL_KeyboardEvent& key) {
 void Keyboard::text(std::string_view utf8) {
   // The text stands for the press that made it.
   untexted_.reset();
-  // Characters without a code page 437 form, or without a glyph, and bad bytes type nothing.
-  while (!utf8.empty()) {
-    const Utf8Character next = decodeUtf8(utf8);
-    utf8.remove_prefix(next.byteCount);
-    if (!next.character) {
-      continue;
-    }
-    const std::optional<std::uint8_t> typed = cp437FromUnicode(*next.character);
-    if (typed && hasGlyph(*typed)) {
-      keys_.emplace_back(1, static_cast<char>(*typed));
-    }
-  }
+  appendTypedKeys(utf8, keys_);
 }
 
 void Keyboard::takeKeys(std::vector<std::string>& into) {

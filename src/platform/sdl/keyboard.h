@@ -9,11 +9,12 @@
 
 namespace grelvin {
 
-// Turns SDL's key and text events into the keys the game reads, as a PC keyboard gives them:
-// characters come from text events; Enter, Backspace, Tab, Escape, the cursor block, the keypad
-// and the function keys come from key events, with their Shift, Ctrl and Alt codes, so that
-// Ctrl+Up is not Up. A press that yields nothing else (Ctrl+A, Ctrl+1, a media key) still
-// reaches the game as a key, so that it ends a "press any key" wait; a modifier alone does not.
+// Turns SDL's key and text events into the keys the game reads, as a PC keyboard gives them
+// (the codes are the core's, platform/keys.h): characters come from text events; Enter,
+// Backspace, Tab, Escape, the cursor block, the keypad and the function keys come from key
+// events, with their Shift, Ctrl and Alt codes, so that Ctrl+Up is not Up. A press that yields
+// nothing else (Ctrl+A, Ctrl+1, a media key) still reaches the game as a key, so that it ends a
+// "press any key" wait; a modifier alone does not.
 class Keyboard {
  public:
   // What a key press was for.

@@ -27,9 +27,6 @@ class Presenter {
                     PixelSize drawable) = 0;
   // Draws the whole window again, bars included: it was uncovered, resized or reset.
   virtual void redraw(const PictureArgb& picture, PixelSize drawable) = 0;
-
-  // For tests: the picture rectangle as the window shows it, row by row, after a redraw.
-  virtual std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) = 0;
 };
 
 }  // namespace grelvin

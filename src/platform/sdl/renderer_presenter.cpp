@@ -61,14 +61,14 @@ void RendererPresenter::recreateTextures() {
   SDL_SetTextureScaleMode(frameTexture_, SDL_ScaleModeNearest);
 }
 
-PixelRect RendererPresenter::draw(PixelSize drawable) {
+PixelArea RendererPresenter::draw(PixelSize drawable) {
   PixelSize output{};
   SDL_GetRendererOutputSize(renderer_, &output.width, &output.height);
   // SDL sizes its output as it believes the window to be; only what lies inside the real window
   // is seen.
   const PixelSize area{std::min(output.width, drawable.width),
                        std::min(output.height, drawable.height)};
-  PixelRect destination = letterbox(area, squarePixels_);
+  PixelArea destination = letterbox(area, squarePixels_);
   if (rowsFromBottom_) {
     destination.y += output.height - area.height;
   }
@@ -120,24 +120,6 @@ void RendererPresenter::redraw(const PictureArgb& picture, PixelSize drawable) {
   SDL_UpdateTexture(frameTexture_, nullptr, picture.data(), kScreenWidth * 4);
   draw(drawable);
   SDL_RenderPresent(renderer_);
-}
-
-std::vector<Rgb> RendererPresenter::readBack(const PictureArgb& picture, PixelSize drawable) {
-  SDL_UpdateTexture(frameTexture_, nullptr, picture.data(), kScreenWidth * 4);
-  const PixelRect shown = draw(drawable);
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(shown.width) * shown.height);
-  const SDL_Rect rect{shown.x, shown.y, shown.width, shown.height};
-  std::vector<Rgb> colours;
-  if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                           shown.width * 4) == 0) {
-    colours.reserve(argb.size());
-    std::transform(argb.begin(), argb.end(), std::back_inserter(colours), [](std::uint32_t pixel) {
-      return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-                 static_cast<std::uint8_t>(pixel)};
-    });
-  }
-  SDL_RenderPresent(renderer_);
-  return colours;
 }
 
 }  // namespace grelvin

@@ -26,14 +26,13 @@ class RendererPresenter : public Presenter {
   void show(const PictureArgb& picture, std::span<const PixelArea> changed,
             PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
-  std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
   // The graphics device was reset: the textures are gone.
   void recreateTextures();
 
  private:
   // Draws the picture into the back buffer and returns where it went.
-  PixelRect draw(PixelSize drawable);
+  PixelArea draw(PixelSize drawable);
 
   SDL_Renderer* renderer_;
   bool squarePixels_;

@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <deque>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/program_exit.h"
@@ -13,9 +18,28 @@
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
 #include "platform/sdl/x11_window.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
+
+// Why no display driver started. A display named in the environment is there, but may be out of
+// reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
+// pipes and the libraries' files need more than a handful.
+constexpr rlim_t kFewestFilesForAWindow = 16;
+
+std::string noDisplayReason() {
+  const char* const display = std::getenv("DISPLAY");
+  rlimit limit{};
+  if (display != nullptr && *display != '\0' && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
+      limit.rlim_cur < kFewestFilesForAWindow) {
+    return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
+           std::to_string(limit.rlim_cur) +
+           " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(kFewestFilesForAWindow);
+  }
+  return "no display found";
+}
 
 // SDL's video subsystem, for as long as the backend lives.
 class SdlVideo {
@@ -37,7 +61,7 @@ class SdlVideo {
     if (showsNothingUnasked()) {
       SDL_Quit();
       xlib.reset();
-      throw DisplayUnavailable("no display found");
+      throw DisplayUnavailable(noDisplayReason());
     }
     // The X server's own events about the window: its real size, and its end.
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -79,6 +103,15 @@ struct SdlBackend::State {
           window.toggleFullscreen();
         }
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A click (or a tap) on the picture; the menu chooses the item there.
+        if (event.button.button == SDL_BUTTON_LEFT && picturePresses.size() < kMostPresses) {
+          if (const std::optional<PicturePoint> point =
+                  window.picturePointAt(event.button.x, event.button.y)) {
+            picturePresses.push_back(*point);
+          }
+        }
+        break;
       default:
         window.handleEvent(event);
         break;
@@ -92,6 +125,8 @@ struct SdlBackend::State {
   EventClock clock;
   Speaker speaker;
   Keyboard keyboard;
+  static constexpr std::size_t kMostPresses = 16;
+  std::deque<PicturePoint> picturePresses;
 };
 
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -121,6 +156,15 @@ void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::strin
   state_->keyboard.takeKeys(pressed);
 }
 
+std::optional<PicturePoint> SdlBackend::takePicturePress() {
+  if (state_->picturePresses.empty()) {
+    return std::nullopt;
+  }
+  const PicturePoint press = state_->picturePresses.front();
+  state_->picturePresses.pop_front();
+  return press;
+}
+
 void SdlBackend::waitUntil(double deadlineSeconds) {
   if (state_->keyboard.holdsKeys()) {
     return;
@@ -139,10 +183,6 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
   state_->speaker.startTone(frequencyHertz, durationSeconds, state_->clock.nowSeconds());
-}
-
-std::vector<Rgb> SdlBackend::readBackFrame() {
-  return state_->window.readBack();
 }
 
 }  // namespace grelvin

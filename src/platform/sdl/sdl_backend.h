@@ -35,11 +35,7 @@ class SdlBackend : public Backend {
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
-
-  // For tests: reads back the picture rectangle of the window as the last presented frame left
-  // it, row by row (320x200 at scale 1 with square pixels). A renderer draws that frame again
-  // first; the window's surface still holds it.
-  std::vector<Rgb> readBackFrame();
+  std::optional<PicturePoint> takePicturePress() override;
 
  private:
   struct State;

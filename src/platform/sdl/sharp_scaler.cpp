@@ -82,13 +82,13 @@ PixelSpan dependentSpan(const std::vector<AxisTap>& taps, int sourceBegin, int s
   return {static_cast<int>(begin - taps.begin()), static_cast<int>(end - taps.begin())};
 }
 
-SharpScaler::SharpScaler(PixelSize source, PixelRect picture, PixelSize wholeFactors)
+SharpScaler::SharpScaler(PixelSize source, PixelArea picture, PixelSize wholeFactors)
     : source_(source),
       picture_(picture),
       columnTaps_(sharpBilinearTaps(source.width, picture.width, wholeFactors.width)),
       rowTaps_(sharpBilinearTaps(source.height, picture.height, wholeFactors.height)) {}
 
-PixelRect SharpScaler::dependentRegion(PixelRect sourceRegion) const {
+PixelArea SharpScaler::dependentRegion(PixelArea sourceRegion) const {
   const PixelSpan columns =
       dependentSpan(columnTaps_, sourceRegion.x, sourceRegion.x + sourceRegion.width);
   const PixelSpan rows =
@@ -100,7 +100,7 @@ PixelRect SharpScaler::dependentRegion(PixelRect sourceRegion) const {
           rows.end - rows.begin};
 }
 
-void SharpScaler::draw(const std::uint32_t* frameArgb, PixelRect region, PixelPacking packing,
+void SharpScaler::draw(const std::uint32_t* frameArgb, PixelArea region, PixelPacking packing,
                        std::uint8_t* target, int pitchBytes) {
   if (region.width <= 0 || region.height <= 0) {
     return;

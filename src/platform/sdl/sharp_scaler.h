@@ -51,23 +51,23 @@ class SharpScaler {
  public:
   // `picture` is where the frame of `source` pixels goes in the drawable; `wholeFactors` the
   // sharp enlargement before the linear fit.
-  SharpScaler(PixelSize source, PixelRect picture, PixelSize wholeFactors);
+  SharpScaler(PixelSize source, PixelArea picture, PixelSize wholeFactors);
 
-  const PixelRect& picture() const { return picture_; }
+  const PixelArea& picture() const { return picture_; }
   const std::vector<AxisTap>& columnTaps() const { return columnTaps_; }
   const std::vector<AxisTap>& rowTaps() const { return rowTaps_; }
 
   // The part of the picture, in drawable coordinates, that shows any pixel of `sourceRegion`.
-  PixelRect dependentRegion(PixelRect sourceRegion) const;
+  PixelArea dependentRegion(PixelArea sourceRegion) const;
 
   // Draws `region` (drawable coordinates, inside the picture) of `frameArgb`. `target` is the
   // region's top left pixel, its rows `pitchBytes` apart.
-  void draw(const std::uint32_t* frameArgb, PixelRect region, PixelPacking packing,
+  void draw(const std::uint32_t* frameArgb, PixelArea region, PixelPacking packing,
             std::uint8_t* target, int pitchBytes);
 
  private:
   PixelSize source_;
-  PixelRect picture_;
+  PixelArea picture_;
   std::vector<AxisTap> columnTaps_;
   std::vector<AxisTap> rowTaps_;
   // The source rows the region needs, scaled across; then one packed row of the region.

@@ -13,7 +13,7 @@ constexpr PixelSize kFrameSize{kScreenWidth, kScreenHeight};
 constexpr PixelSize kNoTextureLimit{std::numeric_limits<int>::max(),
                                     std::numeric_limits<int>::max()};
 
-SDL_Rect toSdlRect(const PixelRect& rect) {
+SDL_Rect toSdlRect(const PixelArea& rect) {
   return {rect.x, rect.y, rect.width, rect.height};
 }
 
@@ -24,7 +24,7 @@ bool holdsEightBitColoursInWords(const SDL_PixelFormat& format) {
 }  // namespace
 
 void drawIntoSurface(SDL_Surface& surface, SharpScaler& scaler, const std::uint32_t* frameArgb,
-                     PixelRect region, std::vector<std::uint32_t>& staging) {
+                     PixelArea region, std::vector<std::uint32_t>& staging) {
   if (region.width <= 0 || region.height <= 0) {
     return;
   }
@@ -84,7 +84,7 @@ SDL_Surface* SurfacePresenter::prepare(PixelSize drawable, bool& isNew) {
     surface_ = surface;
     surfaceSize_ = {surface->w, surface->h};
     drawnArea_ = area;
-    const PixelRect picture = letterbox(area, squarePixels_);
+    const PixelArea picture = letterbox(area, squarePixels_);
     scaler_.emplace(kFrameSize, picture, sharpUpscaleFactors(picture, kNoTextureLimit));
   }
   return surface;
@@ -114,7 +114,7 @@ void SurfacePresenter::show(const PictureArgb& picture, std::span<const PixelAre
   }
   rects_.clear();
   for (const PixelArea& part : changed) {
-    const PixelRect region = scaler_->dependentRegion({part.x, part.y, part.width, part.height});
+    const PixelArea region = scaler_->dependentRegion(part);
     if (region.width > 0 && region.height > 0) {
       drawIntoSurface(*surface, *scaler_, picture.data(), region, staging_);
       rects_.push_back(toSdlRect(region));
@@ -124,38 +124,6 @@ void SurfacePresenter::show(const PictureArgb& picture, std::span<const PixelAre
     windowStale_ =
         SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size())) != 0;
   }
-}
-
-std::vector<Rgb> SurfacePresenter::readBack(const PictureArgb& picture, PixelSize drawable) {
-  redraw(picture, drawable);
-  std::vector<Rgb> colours;
-  if (surface_ == nullptr || !scaler_) {
-    return colours;
-  }
-  const PixelRect shown = scaler_->picture();
-  std::vector<std::uint32_t> argb(static_cast<std::size_t>(shown.width) * shown.height);
-  const bool locked = SDL_MUSTLOCK(surface_);
-  if (locked && SDL_LockSurface(surface_) != 0) {
-    return colours;
-  }
-  const auto* origin = static_cast<const std::uint8_t*>(surface_->pixels) +
-                       static_cast<std::ptrdiff_t>(shown.y) * surface_->pitch +
-                       static_cast<std::ptrdiff_t>(shown.x) * surface_->format->BytesPerPixel;
-  const int converted =
-      SDL_ConvertPixels(shown.width, shown.height, surface_->format->format, origin,
-                        surface_->pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(), shown.width * 4);
-  if (locked) {
-    SDL_UnlockSurface(surface_);
-  }
-  if (converted != 0) {
-    return colours;
-  }
-  colours.reserve(argb.size());
-  std::transform(argb.begin(), argb.end(), std::back_inserter(colours), [](std::uint32_t pixel) {
-    return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-               static_cast<std::uint8_t>(pixel)};
-  });
-  return colours;
 }
 
 }  // namespace grelvin

@@ -16,7 +16,7 @@ namespace grelvin {
 // its pixel format: straight in for 32-bit formats with 8-bit colours, through `staging` and an
 // SDL blit for any other.
 void drawIntoSurface(SDL_Surface& surface, SharpScaler& scaler, const std::uint32_t* frameArgb,
-                     PixelRect region, std::vector<std::uint32_t>& staging);
+                     PixelArea region, std::vector<std::uint32_t>& staging);
 
 // Shows frames by drawing into the window's own surface with the processor, for when no
 // graphics card draws: the scaler redraws only the pixels that show the changed part, and only
@@ -29,7 +29,6 @@ class SurfacePresenter : public Presenter {
   void show(const PictureArgb& picture, std::span<const PixelArea> changed,
             PixelSize drawable) override;
   void redraw(const PictureArgb& picture, PixelSize drawable) override;
-  std::vector<Rgb> readBack(const PictureArgb& picture, PixelSize drawable) override;
 
  private:
   // The window's surface, and the scaler set up for it; nullptr when there is none.

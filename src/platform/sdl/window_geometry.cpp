@@ -52,14 +52,14 @@ PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squareP
   if (fits(windowSize(squarePixels, 1), {})) {
     return windowSize(squarePixels, 1);
   }
-  const PixelRect largest = letterbox(*usableDesktop, squarePixels);
+  const PixelArea largest = letterbox(*usableDesktop, squarePixels);
   return {std::max(1, largest.width), std::max(1, largest.height)};
 }
 
-PixelRect letterbox(PixelSize drawable, bool squarePixels) {
+PixelArea letterbox(PixelSize drawable, bool squarePixels) {
   const PixelSize shape = pictureSize(squarePixels);
   // Rounded to the nearest pixel; the bars take what is left, the odd pixel on the far side.
-  PixelRect picture;
+  PixelArea picture;
   if (static_cast<long>(drawable.width) * shape.height <=
       static_cast<long>(drawable.height) * shape.width) {
     picture.width = drawable.width;
@@ -75,7 +75,17 @@ PixelRect letterbox(PixelSize drawable, bool squarePixels) {
   return picture;
 }
 
-PixelSize sharpUpscaleFactors(PixelRect destination, PixelSize maxTextureSize) {
+std::optional<PicturePoint> picturePointIn(PixelArea picture, int x, int y) {
+  if (picture.empty() || x < picture.x || y < picture.y || x >= picture.x + picture.width ||
+      y >= picture.y + picture.height) {
+    return std::nullopt;
+  }
+  return PicturePoint{
+      static_cast<int>(static_cast<long>(x - picture.x) * kScreenWidth / picture.width),
+      static_cast<int>(static_cast<long>(y - picture.y) * kScreenHeight / picture.height)};
+}
+
+PixelSize sharpUpscaleFactors(PixelArea destination, PixelSize maxTextureSize) {
   return {factorFor(destination.width, kScreenWidth, maxTextureSize.width),
           factorFor(destination.height, kScreenHeight, maxTextureSize.height)};
 }

@@ -2,20 +2,15 @@
 
 #include <optional>
 
+#include "platform/awaited_input.h"
+#include "platform/frame.h"
+
 namespace grelvin {
 
 struct PixelSize {
   int width = 0;
   int height = 0;
   friend bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
-struct PixelRect {
-  int x = 0;
-  int y = 0;
-  int width = 0;
-  int height = 0;
-  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 inline constexpr int kMaxWindowScale = 4;
@@ -36,10 +31,14 @@ PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squareP
 
 // Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,
 // centred, with black bars on the other sides.
-PixelRect letterbox(PixelSize drawable, bool squarePixels);
+PixelArea letterbox(PixelSize drawable, bool squarePixels);
+
+// The pixel of the 320x200 picture shown at (x, y) when the picture fills `picture`; nullopt
+// outside it (on the black bars).
+std::optional<PicturePoint> picturePointIn(PixelArea picture, int x, int y);
 
 // How many times the 320x200 frame is enlarged with sharp edges before it is smoothed into
 // `destination`: the scale needed on each axis rounded up, at most `maxTextureSize` pixels.
-PixelSize sharpUpscaleFactors(PixelRect destination, PixelSize maxTextureSize);
+PixelSize sharpUpscaleFactors(PixelArea destination, PixelSize maxTextureSize);
 
 }  // namespace grelvin

@@ -12,14 +12,13 @@ window.GrelvinPage.createLetterBoard = function ({board, keys, press}) {
   const kLineEntry = 1;
   const kLetterGuess = 2;
   const kAnyKey = 3;
+  // The keys by the browser's names (KeyboardEvent.key), as the buttons' data-key says.
   const kKeysNeeded = {
-    [kMenuChoice]: ['up', 'down', 'space'],
-    [kLineEntry]: ['backspace', 'enter'],
-    [kLetterGuess]: ['backspace', 'enter'],
-    [kAnyKey]: ['space'],
+    [kMenuChoice]: ['ArrowUp', 'ArrowDown', ' '],
+    [kLineEntry]: ['Backspace', 'Enter'],
+    [kLetterGuess]: ['Backspace', 'Enter'],
+    [kAnyKey]: [' '],
   };
-  const kKeyCodes = {up: -0x48, down: -0x50, space: 32, backspace: 8, enter: 13};
-  const kEnter = 13;
 
   let awaited = kMenuChoice;
 
@@ -36,14 +35,13 @@ window.GrelvinPage.createLetterBoard = function ({board, keys, press}) {
     button.type = 'button';
     button.textContent = letter;
     button.dataset.letter = letter;
-    const code = letter.codePointAt(0);
-    onClick(button, () => (awaited === kLetterGuess ? [code, kEnter] : [code]));
+    onClick(button, () => (awaited === kLetterGuess ? [letter, 'Enter'] : [letter]));
     board.appendChild(button);
     letterButtons.push(button);
   }
   const keyButtons = [...keys.querySelectorAll('button[data-key]')];
   for (const button of keyButtons) {
-    onClick(button, () => [kKeyCodes[button.dataset.key]]);
+    onClick(button, () => [button.dataset.key]);
   }
 
   function inputAwaited(newAwaited, triedLetters) {

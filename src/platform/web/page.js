@@ -28,25 +28,10 @@
   // Tones from here up are not heard, but the game still waits for them (the menu's 32766 Hz).
   const kInaudibleHertz = 20000;
 
-  // Keys by KeyboardEvent.key: control keys as their character, extended keys as minus the PC's
-  // scan code. Function keys stay the browser's (F5 reloads, F12 opens its tools); F11 and
-  // Alt+Enter toggle full screen.
-  const kNamedKeys = {
-    Enter: 13,
-    Backspace: 8,
-    Tab: 9,
-    Escape: 27,
-    ArrowUp: -0x48,
-    ArrowDown: -0x50,
-    ArrowLeft: -0x4b,
-    ArrowRight: -0x4d,
-    Home: -0x47,
-    End: -0x4f,
-    PageUp: -0x49,
-    PageDown: -0x51,
-    Insert: -0x52,
-    Delete: -0x53,
-  };
+  // The names of the keys the game takes (KeyboardEvent.key), as the game tells them at its
+  // start; it maps them to the PC's codes itself. Function keys stay the browser's (F5 reloads,
+  // F12 opens its tools); F11 and Alt+Enter toggle full screen.
+  let gameKeyNames = new Set();
   // Presses on the picture waiting for the game at most.
   const kMostPressesWaiting = 16;
   // The game's number for a line entry (AwaitedInput), where Tab types.
@@ -210,38 +195,38 @@
     wakeUp();
   }
 
-  function queueKey(key) {
+  // A key waits as the browser names it (KeyboardEvent.key) or as the one character it typed.
+  function queueKey(key, shift = false) {
     if (running && waitingKeys.length < kMostKeysWaiting) {
-      waitingKeys.push(key);
+      waitingKeys.push({key, shift});
     }
   }
 
-  function pushKey(key) {
-    queueKey(key);
+  function pushKey(key, shift = false) {
+    queueKey(key, shift);
     wake();
   }
 
-  // Typed, pasted or composed text, one key a character; a line feed is Enter. The keys arrive
-  // together, as a burst of typing would while the game is busy: its buffer keeps 15 of them.
+  // Typed, pasted or composed text, one key a character (a line feed is Enter, a carriage return
+  // nothing). The keys arrive together, as a burst of typing would while the game is busy: its
+  // buffer keeps 15 of them.
   function pushText(text) {
     for (const character of text) {
-      if (character === '\n') {
-        queueKey(13);
-      } else if (character !== '\r') {
-        queueKey(character.codePointAt(0));
+      if (character !== '\r') {
+        queueKey(character);
       }
     }
     wake();
   }
 
+  // The key the game takes for a key press: one character (one code point, which may be two
+  // UTF-16 units) or a name the game knows; else null.
   function keyOf(event) {
-    const named = kNamedKeys[event.key];
-    if (named !== undefined) {
-      return named;
+    if ([...event.key].length === 1 ||
+        (gameKeyNames.has(event.key) && !/^F[0-9]+$/.test(event.key))) {
+      return event.key;
     }
-    // One character (one code point, which may be two UTF-16 units).
-    const characters = [...event.key];
-    return characters.length === 1 ? characters[0].codePointAt(0) : null;
+    return null;
   }
 
   document.addEventListener('keydown', (event) => {
@@ -294,7 +279,7 @@
     // Taken from the browser: Backspace must not go back, Space must not scroll, Tab must not
     // leave the picture, typed text must not land in the hidden input as well.
     event.preventDefault();
-    pushKey(key);
+    pushKey(key, event.shiftKey);
   });
 
   document.addEventListener('paste', (event) => {
@@ -322,10 +307,10 @@
       if (composing) {
         enterAfterComposition = true;
       } else {
-        pushKey(13);
+        pushKey('Enter');
       }
     } else if (event.inputType === 'deleteContentBackward') {
-      pushKey(8);
+      pushKey('Backspace');
     } else if (event.data) {
       pushText(event.data);
     }
@@ -336,7 +321,7 @@
     pushText(event.data || '');
     if (enterAfterComposition) {
       enterAfterComposition = false;
-      pushKey(13);
+      pushKey('Enter');
     }
     typing.value = '';
   });
@@ -519,14 +504,22 @@
       markChanged(x, y, x + width, y + height);
     },
 
-    takeKeys(readingEmptyBuffer, capacity) {
-      const taken = waitingKeys.splice(0, capacity);
-      if (taken.length > 0) {
+    useKeyNames(names) {
+      gameKeyNames = new Set(names);
+    },
+
+    // Hands the waiting keys to `put(key, shift)`, oldest first, until it returns false.
+    takeKeys(readingEmptyBuffer, put) {
+      let taken = 0;
+      while (taken < waitingKeys.length && put(waitingKeys[taken].key, waitingKeys[taken].shift)) {
+        ++taken;
+      }
+      waitingKeys.splice(0, taken);
+      if (taken > 0) {
         readEmpty = false;
       } else if (readingEmptyBuffer) {
         readEmpty = true;
       }
-      return taken;
     },
 
     keyTaken() {

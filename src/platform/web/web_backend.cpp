@@ -6,9 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "platform/codepage437.h"
-#include "platform/font8x8.h"
 #include "platform/keys.h"
 #include "platform/web/web_puzzle_lists.h"
 
@@ -29,14 +29,32 @@ EM_JS(void, grelvin_page_present,
                                    paletteChanged != 0);
       });
 
-// Moves up to `capacity` waiting keys into `out` and returns how many: a Unicode character or
-// control key (Enter 13, Backspace 8, Tab 9, Escape 27), or minus the scan code of an extended key.
-EM_JS(int, grelvin_page_take_keys, (int readingEmptyBuffer, std::int32_t* out, int capacity), {
-  const keys = Module.grelvinPage.takeKeys(readingEmptyBuffer != 0, capacity);
-  for (let i = 0; i < keys.length; ++i) {
-    HEAP32[(out >> 2) + i] = keys[i];
-  }
-  return keys.length;
+// Tells the page the names of the keys the game takes (KeyboardEvent.key), one a line.
+EM_JS(void, grelvin_page_use_key_names, (const char* names),
+      { Module.grelvinPage.useKeyNames(UTF8ToString(names).split('\n')); });
+
+// Moves waiting keys into `out`, at most `capacity` bytes, and returns the bytes written. Each key
+// is a flags byte (1: Shift was held), a length byte and that many bytes of UTF-8: the browser's
+// name for the key (KeyboardEvent.key: "ArrowUp", "Enter") or the one character it typed.
+EM_JS(int, grelvin_page_take_keys, (int readingEmptyBuffer, std::uint8_t* out, int capacity), {
+  const encoder = new TextEncoder();
+  let used = 0;
+  Module.grelvinPage.takeKeys(
+      readingEmptyBuffer != 0, function(key, shift) {
+        const bytes = encoder.encode(key);
+        if (bytes.length > 255) {
+          return true;  // no key has so long a name: dropped
+        }
+        if (used + 2 + bytes.length > capacity) {
+          return false;
+        }
+        HEAPU8[out + used] = shift ? 1 : 0;
+        HEAPU8[out + used + 1] = bytes.length;
+        HEAPU8.set(bytes, out + used + 2);
+        used += 2 + bytes.length;
+        return true;
+      });
+  return used;
 });
 
 EM_JS(void, grelvin_page_key_taken, (), { Module.grelvinPage.keyTaken(); });
@@ -67,39 +85,26 @@ EM_JS(void, grelvin_page_failed, (const char* message),
 namespace grelvin {
 namespace {
 
-// As many keys as the page keeps waiting at most.
-constexpr int kMostKeysWaiting = 256;
+// Room for the keys of one collection; keys beyond it wait for the next.
+constexpr int kKeyBytes = 4096;
 
 static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue bytes");
-
-// The game's key for one of the page's: control keys as they are, extended keys as code 0 and the
-// scan code, characters in code page 437 when it has them (and the font a glyph), as in the window.
-std::optional<std::string> gameKeyFor(std::int32_t pageKey) {
-  if (pageKey < 0) {
-    return keys::extended(static_cast<char>(-pageKey));
-  }
-  switch (pageKey) {
-    case '\r':
-    case '\b':
-    case '\t':
-    case '\x1b':
-      return std::string(1, static_cast<char>(pageKey));
-    default:
-      break;
-  }
-  const std::optional<std::uint8_t> character = cp437FromUnicode(static_cast<char32_t>(pageKey));
-  if (!character || !hasGlyph(*character)) {
-    return std::nullopt;
-  }
-  return std::string(1, static_cast<char>(*character));
-}
 
 }  // namespace
 
 WebBackend::WebBackend(PuzzleList& onePlayerPuzzles)
     : onePlayerPuzzles_(onePlayerPuzzles),
       startMilliseconds_(emscripten_get_now()),
-      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()) {}
+      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()) {
+  std::string names;
+  for (const KeyName& name : keyNames()) {
+    if (!name.browserName.empty()) {
+      names.append(name.browserName).push_back('\n');
+    }
+  }
+  names.pop_back();
+  grelvin_page_use_key_names(names.c_str());
+}
 
 double WebBackend::nowSeconds() {
   return (emscripten_get_now() - startMilliseconds_) / 1000.0;
@@ -113,13 +118,16 @@ void WebBackend::present(const Frame& frame) {
 }
 
 void WebBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) {
-  std::array<std::int32_t, kMostKeysWaiting> pageKeys{};
-  const int count =
-      grelvin_page_take_keys(readingEmptyBuffer ? 1 : 0, pageKeys.data(), kMostKeysWaiting);
-  for (int i = 0; i < count; ++i) {
-    if (std::optional<std::string> key = gameKeyFor(pageKeys[static_cast<std::size_t>(i)])) {
-      pressed.push_back(std::move(*key));
+  std::array<std::uint8_t, kKeyBytes> bytes{};
+  const int used = grelvin_page_take_keys(readingEmptyBuffer ? 1 : 0, bytes.data(), kKeyBytes);
+  for (int at = 0; at + 2 <= used;) {
+    const KeyModifiers modifiers{.shift = (bytes[static_cast<std::size_t>(at)] & 1) != 0};
+    const std::size_t length = bytes[static_cast<std::size_t>(at) + 1];
+    const std::string_view key(reinterpret_cast<const char*>(bytes.data()) + at + 2, length);
+    if (std::optional<std::string> gameKey = keyForBrowserKey(key, modifiers)) {
+      pressed.push_back(std::move(*gameKey));
     }
+    at += 2 + static_cast<int>(length);
   }
 }
 

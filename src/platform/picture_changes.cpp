@@ -1,4 +1,4 @@
-#include "platform/sdl/changed_parts.h"
+#include "platform/picture_changes.h"
 
 #include <algorithm>
 
@@ -32,6 +32,20 @@ void differingRuns(const std::uint8_t* before, const std::uint8_t* after, int fr
 
 }  // namespace
 
+PixelArea unite(const PixelArea& first, const PixelArea& second) {
+  if (first.empty()) {
+    return second;
+  }
+  if (second.empty()) {
+    return first;
+  }
+  const int left = std::min(first.x, second.x);
+  const int top = std::min(first.y, second.y);
+  const int right = std::max(first.x + first.width, second.x + second.width);
+  const int bottom = std::max(first.y + first.height, second.y + second.height);
+  return PixelArea{left, top, right - left, bottom - top};
+}
+
 std::vector<PixelArea> changedParts(std::span<const std::uint8_t> before,
                                     std::span<const std::uint8_t> after, PixelArea within,
                                     std::size_t maxParts) {
@@ -63,6 +77,11 @@ std::vector<PixelArea> changedParts(std::span<const std::uint8_t> before,
     parts.assign(1, bounds);
   }
   return parts;
+}
+
+PixelArea changedArea(std::span<const std::uint8_t> before, std::span<const std::uint8_t> after) {
+  const std::vector<PixelArea> bounds = changedParts(before, after, kWholeScreen, 0);
+  return bounds.empty() ? PixelArea{} : bounds.front();
 }
 
 }  // namespace grelvin
