@@ -16,7 +16,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libpng-dev libgif-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool
+  xvfb xdotool gifsicle
   "$@"
 )
 if [ "$web" -eq 1 ]; then
