@@ -54,7 +54,7 @@ measure-headless: build ## time whole headless games as processes (CPU, peak mem
 	cmake --build --preset release -j $(JOBS) --target grelvin_without_sdl
 	bench/measure_headless.py build/release/grelvin build/release/grelvin_without_sdl
 
-measure-sdl: deps ## measure the SDL build on an Xvfb of its own; fails when a figure misses
+measure-sdl: deps ## measure the real SDL program on Xvfb desktops of its own, full screen under a window manager
 	bench/measure_sdl.sh
 
 fuzz: deps ## each libFuzzer target for 30 s (FUZZ_SECONDS), in build/fuzz

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Measures the SDL build of Grel Vin as a player runs it, on virtual X displays of its own (Xvfb),
-# and prints a Markdown table: each figure's min, median and max over several runs, and its goal.
-# Exits with status 3, naming each one, when a figure misses its goal (a median, or the worst of
-# all runs where the goal says so); status 1 when the measuring itself fails, 2 on bad arguments.
+# and prints a Markdown table: each figure's min, median and max over several runs, and its goal,
+# then a summary naming each figure that missed its goal (a median, or the worst of all runs where
+# the goal says so). The figures are this machine's: a miss fails the run (status 3) only with
+# --strict. Status 1 when the measuring itself fails, 2 on bad arguments.
 #
-#   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--runs N] [--scale N]
+#   bench/measure_sdl.sh [--build-dir DIR] [--seconds S] [--runs N] [--scale N] [--strict]
 #
 # --build-dir  a configured build tree to use (default: build/bench, configured here with the
 #              bench preset)
@@ -12,14 +13,17 @@
 # --runs       how many times each figure is measured, at least 5 (default 5); launches are a
 #              second apart, so that each X client is gone before the next one starts
 # --scale      window scale for the 1280x1024 desktop runs (default: the game's own choice)
+# --strict     exit with status 3 when a figure misses its goal
 #
 # The real `grelvin` binary gives the CPU while the menu pulses and while the title screen waits
 # for a key (the game's and the X server's own, read from /proc/PID/task/*/schedstat), the
 # game's wake-ups while the title screen waits (context switches of all its threads), and its
-# peak memory. It runs on a 1280x1024 desktop, and full screen on 1920x1080 and 3840x2160 ones.
-# grelvin_sdl_timing, the same SDL backend and services with a timing wrapper around the
-# backend, gives sleep accuracy, the time from a key to the frame that shows it in a line entry
-# and on the menu, and start-up to the first frame.
+# peak memory. It runs on a 1280x1024 desktop, and full screen on 1920x1080 and 3840x2160 ones
+# with a window manager (Openbox), as a player's desktop has one: without one a full-screen
+# request leaves the window as it was. grelvin_first_picture times the real program from its
+# launch to its first picture on the X server. grelvin_sdl_timing, the same SDL backend and
+# services with a timing wrapper around the backend, gives sleep accuracy and the time from a key
+# to the frame that shows it in a line entry and on the menu.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -28,6 +32,7 @@ custom_build_dir=no
 sample_seconds=5
 runs=5
 scale_args=()
+strict=no
 
 while [ $# -gt 0 ]; do
   case "$1" in
@@ -35,7 +40,8 @@ while [ $# -gt 0 ]; do
     --seconds) sample_seconds=$2; shift 2 ;;
     --runs) runs=$2; shift 2 ;;
     --scale) scale_args=(--scale "$2"); shift 2 ;;
-    -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --strict) strict=yes; shift ;;
+    -h|--help) sed -n '2,27p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "measure_sdl.sh: unknown argument '$1' (try --help)" >&2; exit 2 ;;
   esac
 done
@@ -45,19 +51,21 @@ fi
 
 log() { echo "measure_sdl: $*" >&2; }
 
-"$root/scripts/install-deps.sh" xvfb xdotool
+"$root/scripts/install-deps.sh" xvfb xdotool openbox x11-utils libx11-dev
 
 if [ "$custom_build_dir" = no ]; then
   (cd "$root" && cmake --preset bench >/dev/null)
 else
   cmake -S "$root" -B "$build_dir" -DGRELVIN_BUILD_BENCHMARKS=ON >/dev/null
 fi
-cmake --build "$build_dir" --target grelvin grelvin_sdl_timing >/dev/null
+cmake --build "$build_dir" --target grelvin grelvin_sdl_timing grelvin_first_picture >/dev/null
 game="$build_dir/grelvin"
 probe="$build_dir/bench/grelvin_sdl_timing"
+first_picture="$build_dir/bench/grelvin_first_picture"
 
 work=$(mktemp -d)
 xvfb_pid=""
+wm_pid=""
 game_pid=""
 stop_game() {
   if [ -n "$game_pid" ] && kill -0 "$game_pid" 2>/dev/null; then
@@ -66,7 +74,15 @@ stop_game() {
   fi
   game_pid=""
 }
+stop_wm() {
+  if [ -n "$wm_pid" ]; then
+    kill "$wm_pid" 2>/dev/null || true
+    wait "$wm_pid" 2>/dev/null || true
+  fi
+  wm_pid=""
+}
 stop_x() {
+  stop_wm
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
@@ -99,6 +115,22 @@ start_x() {
   done
   [ -s "$work/display" ] || { log "Xvfb did not report its display"; exit 1; }
   export DISPLAY=":$(head -n1 "$work/display")"
+}
+
+# Starts Openbox on our X server and waits until it manages the desktop.
+start_wm() {
+  openbox --sm-disable >"$work/wm.log" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 100); do
+    if xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+      return
+    fi
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  cat "$work/wm.log" >&2
+  log "the window manager did not start"
+  exit 1
 }
 
 export SDL_VIDEODRIVER=x11
@@ -142,6 +174,12 @@ game_run() {
   window=$(find_window) || { cat "$work/game.err" >&2; log "the game's window did not appear"; exit 1; }
   xdotool windowfocus --sync "$window" 2>/dev/null || true
   sleep 1
+  if [ -n "$full_screen_size" ]; then
+    local size
+    size=$(xwininfo -id "$window" | awk '/^ *Width:/ { w = $2 } /^ *Height:/ { h = $2 } END { print w "x" h }')
+    [ "$size" = "$full_screen_size" ] ||
+      misses+=("full screen on $full_screen_size: the window is $size")
+  fi
   local menu title
   menu=$(sample "$game_pid")
   xdotool key space
@@ -228,7 +266,12 @@ for config in windowed full1080 full2160 scale16; do
     full1080|full2160) desktop=${desktops[$config]}; args=(--fullscreen) ;;
     scale16) desktop=1280x1024; args=(--scale 16) ;;
   esac
+  full_screen_size=""
+  [ "${args[*]}" != --fullscreen ] || full_screen_size=$desktop
   start_x "$desktop"
+  case "$config" in
+    full*) start_wm ;;
+  esac
   log "$config: the game on a $desktop desktop ${args[*]}, $runs runs of ${sample_seconds} s samples"
   for _ in $(seq "$runs"); do
     game_run "$work/$config.data" "${args[@]}"
@@ -257,10 +300,10 @@ for _ in $(seq "$runs"); do
   probe_keys menu 10 "$work/menu.data" 300 Down Down Up Up Down Down Up Up Down Down
   sleep 1
 done
-log "start-up to the first frame: $runs starts"
+log "start-up of the real program to its first picture: $runs starts"
 for _ in $(seq "$runs"); do
-  timeout 30 "$probe" startup "$(now_ns)" >>"$work/startup.data" 2>>"$work/startup.err" ||
-    { cat "$work/startup.err" >&2; log "the start-up probe failed"; exit 1; }
+  timeout 30 "$first_picture" "$game" >>"$work/startup.data" 2>>"$work/startup.err" ||
+    { cat "$work/startup.err" >&2; log "timing the start-up failed"; exit 1; }
   sleep 1
 done
 stop_x
@@ -312,19 +355,21 @@ row "key to the frame with the box moved, menu (worst of 10 keys)" \
   "$(figure_spread "$work/menu.data" menu_moved_max_ms)" 1 "ms" "" ""
 row "time to present one frame, line entry (mean)" \
   "$(figure_spread "$work/echo.data" present_mean_ms)" 2 "ms" "" ""
-row "start-up to the first menu frame" \
-  "$(figure_spread "$work/startup.data" startup_first_frame_ms)" 0 "ms" "" ""
+row "start-up, launch to the first picture on the X server" \
+  "$(figure_spread "$work/startup.data" first_picture_ms)" 0 "ms" "" ""
 
 echo
-echo "SDL build on Xvfb, audio driver ${SDL_AUDIODRIVER:-default}, $(nproc) cores" \
+echo "SDL build on Xvfb (Openbox for full screen), audio driver ${SDL_AUDIODRIVER:-default}, $(nproc) cores" \
   "($(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)), $runs runs each"
 echo
 echo "| figure | min | median | max | unit | goal (median) | |"
 echo "|---|---|---|---|---|---|---|"
 printf '%s\n' "${rows[@]}"
-if [ ${#misses[@]} -ne 0 ]; then
-  echo
-  echo "measure_sdl: FAILED: ${#misses[@]} figure(s) missed the goal:" >&2
-  printf '  %s\n' "${misses[@]}" >&2
-  exit 3
+echo
+if [ ${#misses[@]} -eq 0 ]; then
+  echo "measure_sdl: every figure met its goal"
+  exit 0
 fi
+echo "measure_sdl: ${#misses[@]} figure(s) missed the goal on this machine:"
+printf '  %s\n' "${misses[@]}"
+[ "$strict" = no ] || exit 3

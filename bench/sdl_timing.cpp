@@ -9,8 +9,6 @@
 //                                        from outside: time from each key event to the frame
 //                                        that shows the erased box, and to the one that shows
 //                                        the box at its new place
-//   grelvin_sdl_timing startup LAUNCH_NS the game up to its first menu frame; LAUNCH_NS is the
-//                                        wall clock (ns since the epoch) when it was launched
 //
 // Each mode prints "name value" lines. The backend is wrapped in a decorator that notes when
 // frames are presented and when the game takes a key; SDL's event watch notes when a key event
@@ -240,40 +238,8 @@ int measureMenu(int count) {
   return timing.keyToSecondFrameMilliseconds.empty() ? 1 : 0;
 }
 
-int measureStartup(long long launchedNanoseconds, SteadyClock::time_point mainEntered) {
-  const auto launchedWallClock = std::chrono::system_clock::time_point(
-      std::chrono::duration_cast<std::chrono::system_clock::duration>(
-          std::chrono::nanoseconds(launchedNanoseconds)));
-  const auto mainWallClock = std::chrono::system_clock::now();
-  SdlBackend sdl(SdlOptions{});
-  const SteadyClock::time_point backendReady = SteadyClock::now();
-  TimingBackend timing(sdl);
-  std::optional<SteadyClock::time_point> firstFrame;
-  timing.stopAfterPresent = [&firstFrame](SteadyClock::time_point shown) {
-    firstFrame = shown;
-    return true;
-  };
-  Services services(timing);
-  PuzzleState state;
-  try {
-    runGameFlow(services, state);
-  } catch (const ProgramExit&) {
-  }
-  if (!firstFrame) {
-    return 1;
-  }
-  const double launchToMain =
-      std::chrono::duration<double, std::milli>(mainWallClock - launchedWallClock).count();
-  printFigure("startup_launch_to_main_ms", launchToMain);
-  printFigure("startup_backend_ms", millisecondsBetween(mainEntered, backendReady));
-  printFigure("startup_first_frame_ms",
-              launchToMain + millisecondsBetween(mainEntered, *firstFrame));
-  return 0;
-}
-
 int usage() {
-  std::cerr << "usage: grelvin_sdl_timing sleep [COUNT] | echo [COUNT] | menu [COUNT] | startup "
-               "LAUNCH_NS\n";
+  std::cerr << "usage: grelvin_sdl_timing sleep [COUNT] | echo [COUNT] | menu [COUNT]\n";
   return 2;
 }
 
@@ -281,7 +247,6 @@ int usage() {
 }  // namespace grelvin
 
 int main(int argc, char** argv) {
-  const auto mainEntered = std::chrono::steady_clock::now();
   if (argc < 2) {
     return grelvin::usage();
   }
@@ -295,9 +260,6 @@ int main(int argc, char** argv) {
     }
     if (mode == "menu") {
       return grelvin::measureMenu(argc > 2 ? std::stoi(argv[2]) : 10);
-    }
-    if (mode == "startup" && argc > 2) {
-      return grelvin::measureStartup(std::stoll(argv[2]), mainEntered);
     }
   } catch (const grelvin::DisplayUnavailable& error) {
     std::cerr << "grelvin_sdl_timing: no display (" << error.what() << ")\n";

@@ -25,8 +25,9 @@ target_link_options(grelvin_web PRIVATE
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['grelvin_page_wait']"
   # Code that never waits, left as it is, would be made ready to suspend: the library's (no
-  # library function calls back into the game) and the reading of a chosen puzzle list.
-  "-sASYNCIFY_REMOVE=['std::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*']"
+  # library function calls back into the game), the reading of a chosen puzzle list, and the
+  # game's own functions that only compute.
+  "-sASYNCIFY_REMOVE=['std::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*','grelvin::readChallengeCode*','grelvin::makeChallengeCode*','grelvin::challengeFromTyped*','grelvin::isoDate*','grelvin::puzzleNarration*','grelvin::figureNarration*','grelvin::formatNumber*','grelvin::portableShortestForm*','grelvin::shownExcerpt*','grelvin::cp437FromUtf8*','grelvin::utf8FromCp437*','grelvin::puzzleFromAnswer*','grelvin::builtinPuzzles*','grelvin::evaluateGuess*','grelvin::resetGameState*']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sFILESYSTEM=0
@@ -35,10 +36,12 @@ target_link_options(grelvin_web PRIVATE
   -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[]
   -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized']
+  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge']"
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html page.js page.css board.js lists.js manifest.webmanifest)
+set(GRELVIN_PAGE_FILES index.html page.js page.css share.js narration.js board.js lists.js
+                       manifest.webmanifest)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -113,4 +116,9 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.BrowserGamesMatchTheHeadlessProgram PROPERTIES TIMEOUT 600)
+  # The page for players who cannot see it: axe-core, the live region, a keyboard-only game.
+  add_test(NAME Web.PageIsPlayableWithoutSeeingIt
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES TIMEOUT 300)
 endif()

@@ -4,17 +4,23 @@
 # manual page and the desktop entry are found, the installed game finds its puzzle lists (also
 # when installed to another folder) and holds no path of this machine's build, and removing it
 # leaves none of its files behind.
-# Installs and removes the package on this machine (through sudo when not root).
+# Installs and removes the package on this machine (through sudo when not root), with the
+# README's own commands.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh lintian desktop-file-utils dpkg-dev file man-db binutils
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  as_root=(sudo)
-fi
 export DEBIAN_FRONTEND=noninteractive
+# The README's `$(command -v sudo)` lines find this: as root they run as they are, otherwise
+# through sudo; apt takes yes for an answer.
+sudo() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  else
+    command sudo --preserve-env=APT_CONFIG,DEBIAN_FRONTEND "$@"
+  fi
+}
 
 fail() {
   echo "check-package: $*" >&2
@@ -35,17 +41,19 @@ installed_here=false
 cleanup() {
   if $installed_here; then
     echo "== removing the package after a failed check"
-    "${as_root[@]}" apt-get remove -y -qq --purge grelvin || true
+    sudo apt-get remove -y -qq --purge grelvin || true
   fi
   rm -rf "$work_dir"
 }
 trap cleanup EXIT
+echo 'APT::Get::Assume-Yes "true";' >"$work_dir/apt.conf"
+export APT_CONFIG="$work_dir/apt.conf"
 
 echo "== building the package (release preset)"
 cmake --preset release
 cmake --build --preset release -j "$(nproc)" --target grelvin grelvin_package_files
 rm -rf "$package_dir"
-cpack --config build/release/CPackConfig.cmake -B "$package_dir"
+cpack --config build/release/CPackConfig.cmake -B build/release/package
 debs=("$package_dir"/grelvin_*.deb)
 if [ ${#debs[@]} -ne 1 ] || [ ! -f "${debs[0]}" ]; then
   fail "expected one grelvin_*.deb in $package_dir"
@@ -70,7 +78,7 @@ if grelvin_installed; then
   echo "note: replacing the grelvin package installed on this machine; it is removed at the end"
 fi
 installed_here=true
-"${as_root[@]}" apt-get install -y -qq --no-install-recommends "$deb"
+$(command -v sudo) apt-get install ./build/release/package/grelvin_*.deb
 dpkg-query -L grelvin >"$work_dir/files"
 
 owned_by_grelvin() {
@@ -142,7 +150,7 @@ grep -q '^The Category is: ' "$work_dir/general.txt" ||
   fail "the game installed in lib/games did not start a round from its list 'general'"
 
 echo "== removing the package"
-"${as_root[@]}" apt-get remove -y -qq --purge grelvin
+$(command -v sudo) apt-get remove --purge grelvin
 installed_here=false
 status=$(dpkg-query -W -f='${db:Status-Abbrev}' grelvin 2>/dev/null) || status="not known"
 [ "$status" = "not known" ] || [[ "$status" == un* ]] ||

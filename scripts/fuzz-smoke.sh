@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 seconds="${FUZZ_SECONDS:-30}"
 build_dir="${FUZZ_BUILD_DIR:-build/fuzz}"
-all_targets=(line_entry number_parser print_text key_script)
+all_targets=(line_entry number_parser print_text key_script challenge_code)
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=("${all_targets[@]}")

@@ -14,9 +14,9 @@ fi
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libpng-dev libgif-dev libcli11-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool gifsicle
+  xvfb xdotool speech-dispatcher gifsicle
   "$@"
 )
 if [ "$web" -eq 1 ]; then

@@ -10,16 +10,23 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
+#include "daily_result_file.h"
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/narration_relay.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
+#include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
+#include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "standard_descriptors.h"
 
 #if GRELVIN_WITH_SDL
@@ -32,14 +39,101 @@ constexpr int kNoDisplayStatus = 1;
 constexpr int kOutputFailedStatus = 1;
 constexpr int kOutOfMemoryStatus = 1;
 
-int runGame(grelvin::Services& services, const grelvin::PuzzleList& onePlayerPuzzles) {
+// Whether the first game of each day is kept between runs (the window's), so that today's
+// result names it; a headless run keeps nothing.
+enum class DailyKeeping { KeepFirstResult, None };
+
+// The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
+// A damaged code is said on standard error, and the game starts at the menu as usual.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}};
+  if (options.challengeCode) {
+    const std::optional<grelvin::Challenge> challenge =
+        grelvin::readChallengeCode(*options.challengeCode);
+    if (!challenge) {
+      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      return setup;
+    }
+    setup.opening = grelvin::OpeningGame{
+        grelvin::PuzzleSource::Challenge,
+        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+  } else if (options.daily) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
+    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+      if (end.state.source != grelvin::PuzzleSource::Daily) {
+        return;
+      }
+      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
+                                                  static_cast<int>(end.state.wrongGuesses),
+                                                  static_cast<int>(end.state.guessAllowance));
+      const std::string path = grelvin::dailyResultPath();
+      if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
+        line = grelvin::firstResultOfDay(path, end.dayNumber, line);
+      }
+      std::cout << line << std::endl;
+    };
+  }
+  return setup;
+}
+
+int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   grelvin::PuzzleState state;
   try {
-    grelvin::runGameFlow(services, state, onePlayerPuzzles);
+    grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     return exit.status;
   }
 }
+
+// What a run asked of the narration: a transcript, speech, held messages.
+class RunNarration {
+ public:
+  explicit RunNarration(const grelvin::ProgramOptions& options) : hold_(options.holdMessages) {
+    if (!options.narrationPath.empty()) {
+      transcript_.emplace(options.narrationPath);
+    }
+    if (options.speak) {
+      voice_.emplace();
+    }
+  }
+
+  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
+  // such a game is the same to the tick.
+  grelvin::Backend& around(grelvin::Backend& backend) {
+    std::vector<grelvin::NarrationListener*> listeners;
+    if (transcript_) {
+      listeners.push_back(&*transcript_);
+    }
+    if (voice_) {
+      listeners.push_back(&*voice_);
+    }
+    if (listeners.empty() && !hold_) {
+      return backend;
+    }
+    relay_.emplace(backend, std::move(listeners), hold_);
+    return *relay_;
+  }
+
+  // Whether the transcript file can be written, as it was opened before the run; false, the
+  // message written, when it cannot.
+  bool opened() const { return reported(transcript_ ? transcript_->error() : std::string()); }
+  // Puts the transcript file in place, if one was asked for; false, the message written, when
+  // that fails.
+  bool writeTranscript() { return reported(transcript_ ? transcript_->commit() : std::string()); }
+
+ private:
+  static bool reported(const std::string& error) {
+    if (!error.empty()) {
+      std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+    }
+    return error.empty();
+  }
+
+  bool hold_;
+  std::optional<grelvin::NarrationTranscript> transcript_;
+  std::optional<grelvin::SpeechDispatcherVoice> voice_;
+  std::optional<grelvin::NarrationRelay> relay_;
+};
 
 // Two of the files a run reads and writes that are one file: the puzzle list or the script
 // would be overwritten, or one output by the other. "" when they are all apart.
@@ -48,11 +142,14 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     std::string_view option;
     const std::string& path;
   };
-  const std::array<NamedFile, 5> files{{{"--puzzles", options.puzzlesFile},
-                                        {"--keys-file", options.keysFile},
-                                        {"--screenshot", options.screenshotPath},
-                                        {"--text-dump", options.textDumpPath},
-                                        {"--record", options.recordPath}}};
+  const std::string standardOutput;
+  const std::array<NamedFile, 6> files{
+      {{"--puzzles", options.puzzlesFile},
+       {"--keys-file", options.keysFile},
+       {"--screenshot", options.screenshotPath},
+       {"--text-dump", options.textDumpPath},
+       {"--record", options.recordPath},
+       {"--narration", options.narrationPath == "-" ? standardOutput : options.narrationPath}}};
   for (std::size_t first = 0; first < files.size(); ++first) {
     for (std::size_t second = first + 1; second < files.size(); ++second) {
       if (!files[first].path.empty() && !files[second].path.empty() &&
@@ -124,6 +221,10 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       allOpened = false;
     }
   }
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    allOpened = false;
+  }
   if (!allOpened) {
     return kOutputFailedStatus;
   }
@@ -132,14 +233,20 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds;
   headless.clockSeconds = options.clockSeconds;
+  if (options.startDayNumber) {
+    headless.startDayNumber = *options.startDayNumber;
+  }
   grelvin::HeadlessBackend backend(std::move(headless));
   if (recording.file) {
     backend.startRecording(options.recordScale, [&recording](std::string_view bytes) {
       return recording.file->write(bytes);
     });
   }
-  grelvin::Services services(backend);
-  int status = runGame(services, options.onePlayerPuzzles);
+  grelvin::Services services(narration.around(backend));
+  int status = runGame(services, gameSetup(options, DailyKeeping::None));
+  if (!narration.writeTranscript()) {
+    status = kOutputFailedStatus;
+  }
 
   const auto report = [&status](const RunOutput& output, const std::string& error) {
     if (!error.empty()) {
@@ -172,13 +279,19 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  grelvin::Services services(*backend);
+  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
+  RunNarration narration(options);
+  if (!narration.opened()) {
+    return kOutputFailedStatus;
+  }
+  grelvin::Services services(narration.around(*backend));
+  int status = kNoDisplayStatus;
   try {
-    return runGame(services, options.onePlayerPuzzles);
+    status = runGame(services, setup);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
-    return kNoDisplayStatus;
   }
+  return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;
   std::cerr << "grelvin: this build has no window; run with --headless\n";

@@ -13,13 +13,16 @@
 #include <optional>
 #include <string_view>
 #include <system_error>
+#include <tuple>
 #include <vector>
 
 #include "install_paths.h"
+#include "platform/calendar.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/shown_text.h"
 #include "puzzles/catalogue.h"
+#include "puzzles/challenge_code.h"
 #include "puzzles/puzzle_list_file.h"
 
 namespace grelvin {
@@ -132,6 +135,25 @@ CLI::Validator wholeNumberFrom(int low, int high) {
       "");
 }
 
+const CLI::Validator kIsoDate(
+    [](std::string& text) -> std::string {
+      return parseIsoDate(text) ? "" : "'" + shownExcerpt(text) + "' is not a date (YYYY-MM-DD)";
+    },
+    "");
+
+// --make-challenge: the code and the page address that plays it on standard output, or the
+// reason the puzzle is refused on standard error; the status to exit with.
+int printChallenge(const std::vector<std::string>& typed, const std::string& pageAddress) {
+  const TypedChallenge made = challengeFromTyped(typed[0], typed[1], typed[2]);
+  if (!made.fault.empty()) {
+    std::cerr << "grelvin: " << made.fault << '\n';
+    return kBadUsageStatus;
+  }
+  const std::string code = makeChallengeCode(made.challenge);
+  std::cout << code << '\n' << pageAddress << "#challenge=" << code << '\n';
+  return 0;
+}
+
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string { return text.empty() ? "the file name is empty" : ""; },
     "");
@@ -201,6 +223,28 @@ CommandLine readCommandLine(int argc, char** argv) {
   app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
       ->type_name("FILE|NAME");
 
+  // Three texts, the category possibly empty (which a list of values would drop).
+  std::optional<std::tuple<std::string, std::string, std::string>> challengeToMake;
+  std::string pageAddress = GRELVIN_PAGE_ADDRESS;
+  auto* shared = app.add_option_group("Sharing", "Challenge codes and today's puzzle.");
+  auto* makeChallenge =
+      shared
+          ->add_option("--make-challenge", challengeToMake,
+                       "Print a code and a page address that play this puzzle, then exit")
+          ->type_name("WORD CATEGORY GUESSES");
+  shared
+      ->add_option("--page-address", pageAddress,
+                   "The web page that --make-challenge links to (default " + pageAddress + ")")
+      ->needs(makeChallenge)
+      ->type_name("URL");
+  auto* challenge =
+      shared
+          ->add_option("--challenge", options.challengeCode, "Play the puzzle of a challenge code")
+          ->type_name("CODE");
+  auto* daily = shared->add_flag("--daily", options.daily, "Play today's puzzle");
+  challenge->excludes(daily);
+  makeChallenge->excludes(challenge)->excludes(daily);
+
   auto* window = app.add_option_group("Window", "The window's options; not with --headless.");
   auto* fullscreen = window->add_flag("--fullscreen", options.window.fullscreen,
                                       "Start full screen (Alt+Enter or F11 toggles)");
@@ -216,6 +260,17 @@ CommandLine readCommandLine(int argc, char** argv) {
   window->add_flag("--mute", options.window.mute, "Play without sound");
   window->add_flag("--verbose", options.window.verbose,
                    "Say on standard error how the window and sound were set up");
+
+  auto* listening = app.add_option_group("Narration", "Playing without seeing the screen.");
+  listening
+      ->add_option("--narration", options.narrationPath,
+                   "Write what the screen shows, line by line, to FILE, or - for standard output")
+      ->transform(kFileName)
+      ->type_name("FILE|-");
+  auto* speak = listening->add_flag("--speak", options.speak,
+                                    "Speak what the screen shows through speech-dispatcher");
+  listening->add_flag("--hold-messages", options.holdMessages,
+                      "Short timed messages wait for a key instead of the clock");
 
   auto* scripted = app.add_option_group("Headless", "--headless and the options that need it.");
   auto* headless =
@@ -259,6 +314,14 @@ CommandLine readCommandLine(int argc, char** argv) {
                                 "Write the last screen's text as 25 lines of 40 characters")
                    ->transform(kFileName),
                "FILE.txt");
+  headlessOnly(
+      scripted
+          ->add_option_function<std::string>(
+              "--date",
+              [&options](const std::string& text) { options.startDayNumber = parseIsoDate(text); },
+              "The date at the start (default 2026-01-01), for today's puzzle")
+          ->check(kIsoDate),
+      "YYYY-MM-DD");
   auto* record =
       headlessOnly(scripted
                        ->add_option("--record", options.recordPath,
@@ -277,7 +340,7 @@ CommandLine readCommandLine(int argc, char** argv) {
           ""))
       ->needs(record)
       ->type_name("N");
-  for (CLI::Option* option : {fullscreen, scale, square}) {
+  for (CLI::Option* option : {fullscreen, scale, square, speak}) {
     option->excludes(headless);
   }
 
@@ -295,6 +358,9 @@ CommandLine readCommandLine(int argc, char** argv) {
   } else if (wantsVersion) {
     std::cout << "grelvin " << GRELVIN_VERSION << '\n';
     commandLine.exitNow = 0;
+  } else if (challengeToMake) {
+    const auto& [word, category, guesses] = *challengeToMake;
+    commandLine.exitNow = printChallenge({word, category, guesses}, pageAddress);
   } else if (!choosePuzzles(puzzles, options)) {
     commandLine.exitNow = kBadUsageStatus;
   }

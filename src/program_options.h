@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -25,11 +26,22 @@ struct ProgramOptions {
   std::string puzzlesFile;
   std::string recordPath;
   GifScale recordScale;
+  // Narration: to a file, or "-" for standard output; "" for none.
+  std::string narrationPath;
+  bool speak = false;
+  bool holdMessages = false;
+  // --challenge: the code as typed; the run opens with its puzzle when it reads well.
+  std::optional<std::string> challengeCode;
+  // --daily: the run opens with today's puzzle.
+  bool daily = false;
+  // --date: the headless clock's date at the start, as a day number.
+  std::optional<std::int64_t> startDayNumber;
 };
 
-// The options, or the status to exit with at once: 0 after --help or --version (printed to
-// standard output), 2 after a bad command line or a --puzzles list that cannot be used (the
-// messages on standard error). The list is read here, before any window opens.
+// The options, or the status to exit with at once: 0 after --help, --version or
+// --make-challenge (printed to standard output), 2 after a puzzle --make-challenge refuses, a bad
+// command line or a --puzzles list that cannot be used (the messages on standard error). The list
+// is read here, before any window opens.
 struct CommandLine {
   ProgramOptions options;
   std::optional<int> exitNow;

@@ -103,14 +103,25 @@ void drawFigurePart(Services& services, FigurePart part, int dx, int dy) {
   }
 }
 
-void drawGallowsAndFigure(Services& services, float guessAllowance, float wrongGuesses) {
-  drawGallows(services, 0, 0);
+bool isFigurePartShown(FigurePart part, float guessAllowance, float wrongGuesses) {
   if (!hasStages(guessAllowance)) {
-    return;
+    return false;
   }
   const auto column = static_cast<std::size_t>(guessAllowance) - kSmallestAllowance;
+  return wrongGuesses >= figureStageTable[static_cast<std::size_t>(part)][column];
+}
+
+std::string_view figurePartName(FigurePart part) {
+  static constexpr std::array<std::string_view, kFigurePartCount> kNames{
+      "head",       "body",     "left arm",  "left hand", "right arm",
+      "right hand", "left leg", "left foot", "right leg", "right foot"};
+  return kNames[static_cast<std::size_t>(part)];
+}
+
+void drawGallowsAndFigure(Services& services, float guessAllowance, float wrongGuesses) {
+  drawGallows(services, 0, 0);
   for (const FigurePart part : kFigureParts) {
-    if (wrongGuesses >= figureStageTable[static_cast<std::size_t>(part)][column]) {
+    if (isFigurePartShown(part, guessAllowance, wrongGuesses)) {
       drawFigurePart(services, part, 0, 0);
     }
   }

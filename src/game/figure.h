@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string_view>
 
 #include "platform/services.h"
 
@@ -70,6 +71,10 @@ void drawPrimitiveInColour(Services& services, const FigurePrimitive& primitive,
 void drawGallows(Services& services, int dx, int dy);
 // One part of the figure with its primitives and colours, moved by (dx, dy).
 void drawFigurePart(Services& services, FigurePart part, int dx, int dy);
+// Whether a turn with this allowance and this many wrong guesses shows the part.
+bool isFigurePartShown(FigurePart part, float guessAllowance, float wrongGuesses);
+// The part's name in plain words, as the narration says it: "head", "left arm".
+std::string_view figurePartName(FigurePart part);
 // One turn's picture: the gallows, and the parts that this many wrong guesses call for with this
 // allowance. An allowance other than 5 to 10 draws the gallows alone. Neither clears nor waits.
 void drawGallowsAndFigure(Services& services, float guessAllowance, float wrongGuesses);

@@ -28,6 +28,10 @@ inline bool isWholeAllowance(float guesses) {
   return isWholeNumberBetween(guesses, kSmallestAllowance, kLargestAllowance);
 }
 
+// Where the puzzle of a game comes from: the one-player pick (the built-in puzzles or a list),
+// the two-player entry, a challenge code, or today's puzzle.
+enum class PuzzleSource { OnePlayerPick, TwoPlayerEntry, Challenge, Daily };
+
 // The one puzzle record of a run: the answer position by position, which positions are shown,
 // how often each position's text occurs in the answer, the category and the guess counters.
 // Counts and counters are single-precision values, as the game prints them.
@@ -40,6 +44,8 @@ struct PuzzleState {
   float guessesLeft = 0;
   float wrongGuesses = 0;
   float guessAllowance = 0;
+  // Set by the game flow as each game begins; the reset leaves it, like the category.
+  PuzzleSource source = PuzzleSource::OnePlayerPick;
 
   // Access by position, 1 to 10.
   std::string& letter(int position) { return letters[static_cast<std::size_t>(position - 1)]; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "game/figure.h"
@@ -38,14 +39,17 @@ void printStatusLines(Services& services, const PuzzleState& state) {
   services.printText("guesses left.", LineEnd::Yes);
 }
 
-// Shown positions print at their own columns; hidden ones leave their cells empty.
+// Shown positions print at their own columns; hidden ones leave their cells empty. The row is
+// said as one line (puzzleNarration) instead of letter by letter.
 void printShownLetters(Services& services, const PuzzleState& state) {
+  services.setNarrationQuiet(true);
   for (int position = 1; position <= kPositionCount; ++position) {
     if (state.isRevealed(position)) {
       services.moveCursor(kLetterRow, kLetterColumnBeforeFirst + position);
       services.printText(state.letter(position), LineEnd::Yes);
     }
   }
+  services.setNarrationQuiet(false);
 }
 
 // The lowest position whose text is exactly the guess, or 0 when none is.
@@ -59,6 +63,35 @@ int firstMatchingPosition(const PuzzleState& state, const std::string& guess) {
 }
 
 }  // namespace
+
+std::string puzzleNarration(const PuzzleState& state) {
+  std::string line = "Puzzle:";
+  const char* separator = " ";
+  for (int position = 1; position <= kPositionCount; ++position) {
+    const std::string& letter = state.letter(position);
+    // A shown position without text lies after the answer (or was typed empty): no cell shows it.
+    if (state.isRevealed(position) && letter.empty()) {
+      continue;
+    }
+    line += separator;
+    line += state.isRevealed(position) ? Narration::plainLine(letter) : "blank";
+    separator = ", ";
+  }
+  return line + ".";
+}
+
+std::string figureNarration(float guessAllowance, float wrongGuesses) {
+  std::string line = "Figure:";
+  const char* separator = " ";
+  for (const FigurePart part : kFigureParts) {
+    if (isFigurePartShown(part, guessAllowance, wrongGuesses)) {
+      line += separator;
+      line += figurePartName(part);
+      separator = ", ";
+    }
+  }
+  return line + (line.size() == std::string_view("Figure:").size() ? " none yet." : ".");
+}
 
 GuessOutcome evaluateGuess(const PuzzleState& state, const std::string& guess) {
   GuessOutcome outcome;
@@ -100,16 +133,20 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
   std::string triedLetters;
   while (true) {
     services.clearScreen();
+    services.startRoundSummary();
     drawGallowsAndFigure(services, state.guessAllowance, state.wrongGuesses);
     // The end tests come after the drawing, so the last turn shows the final figure alone.
-    if (state.guessesLeft == 0) {
-      return RoundOutcome::Lost;
-    }
-    if (everyPositionShown(state)) {
-      return RoundOutcome::Won;
+    const bool lost = state.guessesLeft == 0;
+    if (lost || everyPositionShown(state)) {
+      services.narrate(figureNarration(state.guessAllowance, state.wrongGuesses));
+      services.endRoundSummary();
+      return lost ? RoundOutcome::Lost : RoundOutcome::Won;
     }
     printStatusLines(services, state);
     printShownLetters(services, state);
+    services.narrate(puzzleNarration(state));
+    services.narrate(figureNarration(state.guessAllowance, state.wrongGuesses));
+    services.endRoundSummary();
 
     services.moveCursor(kPromptRow, 1);
     const std::string guess = services.inputGuess("Letter:  ", triedLetters);
@@ -134,7 +171,7 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
         break;
     }
     state = std::move(outcome.after);
-    services.sleepSeconds(kMessageSeconds);
+    services.holdMessageSeconds(kMessageSeconds);
   }
 }
 

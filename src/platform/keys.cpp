@@ -84,7 +84,7 @@ constexpr std::array kNames{
     KeyName{NamedKey::Insert, "Insert", "Insert", false},
     KeyName{NamedKey::Delete, "Delete", "Delete", false},
     KeyName{NamedKey::F1, "F1", "F1", false},
-    KeyName{NamedKey::F2, "F2", "F2", false},
+    KeyName{NamedKey::F2, "F2", "F2", true},  // repeats the narration
     KeyName{NamedKey::F3, "F3", "F3", false},
     KeyName{NamedKey::F4, "F4", "F4", false},
     KeyName{NamedKey::F5, "F5", "F5", false},

@@ -26,16 +26,9 @@ inline const std::string kUp = extended('H');
 inline const std::string kDown = extended('P');
 inline const std::string kLeft = extended('K');
 inline const std::string kRight = extended('M');
-inline const std::string kHome = extended('G');
-inline const std::string kEnd = extended('O');
-inline const std::string kPageUp = extended('I');
-inline const std::string kPageDown = extended('Q');
-inline const std::string kInsert = extended('R');
-inline const std::string kDelete = extended('S');
-// F1 to F10 are scan codes 59 to 68; F12 is 134 (F11 belongs to the window).
-inline std::string functionKey(int number) {
-  return extended(static_cast<char>(number <= 10 ? 58 + number : 122 + number));
-}
+// F2 (scan code 60) types nothing: with narration on it repeats the last round summary and the
+// prompt.
+inline const std::string kRepeatNarration = extended(60);
 
 // The key Ctrl+Break gives on the PC: code 0 and scan code 0. A press with no code of its own
 // (Ctrl+1, Print Screen, a media key) gives it too: it ends a "press any key" wait and means
@@ -50,7 +43,8 @@ inline bool isExtended(std::string_view key) {
 // Every backend hands its key presses to the functions below, which know the PC's codes: a
 // press of a named key (with the modifiers held), or a typed character.
 
-// The keys that have a name rather than a character of their own.
+// The keys that have a name rather than a character of their own. No F11: it toggles full
+// screen in every backend and never reaches the game.
 enum class NamedKey : std::uint8_t {
   Enter,
   Backspace,

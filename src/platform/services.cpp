@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <cmath>
 #include <limits>
 #include <utility>
 
@@ -19,9 +20,38 @@ bool isTypedCharacter(const std::string& key) {
 
 }  // namespace
 
-Services::Services(Backend& backend) : backend_(backend) {}
+Services::Services(Backend& backend)
+    : backend_(backend), narration_(backend, backend.narrationWishes().lines) {}
+
+void Services::setMode(ScreenMode mode) {
+  if (mode != display_.mode()) {
+    narration_.screenCleared();
+  }
+  display_.setMode(mode);
+}
+
+void Services::clearScreen() {
+  narration_.screenCleared();
+  display_.clearScreen();
+}
+
+void Services::moveCursor(int row, int column) {
+  narration_.endLine();
+  display_.moveCursor(row, column);
+}
+
+void Services::printText(std::string_view text, LineEnd lineEnd) {
+  display_.printText(text, lineEnd);
+  narration_.printed(text, lineEnd == LineEnd::Yes);
+}
+
+void Services::printNumber(float value) {
+  display_.printNumber(value);
+  narration_.printed(formatNumber(value), false);
+}
 
 void Services::present(std::optional<TextCell> entryCursor) {
+  narration_.endLine();  // what was printed is about to show
   if (display_.revision() == presentedRevision_ && entryCursor == presentedCursor_) {
     return;
   }
@@ -31,16 +61,29 @@ void Services::present(std::optional<TextCell> entryCursor) {
 }
 
 void Services::collectKeys(bool reading) {
-  pressedScratch_.clear();
-  backend_.collectKeys(reading && keyBuffer_.empty(), pressedScratch_);
-  for (std::string& key : pressedScratch_) {
-    ++keyPresses_;
-    keyBuffer_.push(std::move(key));
+  bool collectAgain = true;
+  while (collectAgain) {
+    collectAgain = false;
+    pressedScratch_.clear();
+    backend_.collectKeys(reading && keyBuffer_.empty(), pressedScratch_);
+    for (std::string& key : pressedScratch_) {
+      if (narration_.enabled() && key == keys::kRepeatNarration) {
+        // A key for the narration alone, taken here: the game never sees it, and a script's
+        // next key comes as if the game had read it.
+        narration_.repeat();
+        backend_.keyTaken();
+        collectAgain = reading && keyBuffer_.empty();
+        continue;
+      }
+      ++keyPresses_;
+      keyBuffer_.push(std::move(key));
+    }
   }
 }
 
 std::string Services::pollKey() {
   present();
+  narration_.readingKeys();
   collectKeys(/*reading=*/true);
   if (keyBuffer_.empty()) {
     return {};
@@ -84,6 +127,23 @@ void Services::waitForKeyPressUntil(double deadlineSeconds) {
   }
 }
 
+void Services::holdMessageSeconds(double seconds) {
+  if (backend_.narrationWishes().holdMessages) {
+    waitForKeyLeavingIt();
+  } else {
+    sleepSeconds(seconds);
+  }
+}
+
+void Services::waitForKeyLeavingIt() {
+  present();
+  collectKeys(/*reading=*/true);
+  while (keyBuffer_.empty()) {
+    backend_.waitUntil(kNoDeadline);
+    collectKeys(/*reading=*/true);
+  }
+}
+
 void Services::waitWithoutKeysUntil(double deadlineSeconds) {
   present();
   while (backend_.nowSeconds() < deadlineSeconds) {
@@ -104,6 +164,12 @@ double Services::secondsSinceMidnight() {
   return timeOfDay(backend_.startTimeOfDaySeconds(), backend_.nowSeconds());
 }
 
+std::int64_t Services::localDayNumber() {
+  const double daysSinceStart =
+      std::floor((backend_.startTimeOfDaySeconds() + backend_.nowSeconds()) / kSecondsPerDay);
+  return backend_.startDayNumber() + static_cast<std::int64_t>(daysSinceStart);
+}
+
 void Services::terminate() {
   present();
   throw ProgramExit{0};
@@ -112,6 +178,7 @@ void Services::terminate() {
 std::string Services::nextKeyShowingCursor() {
   while (true) {
     present(display_.nextCharacterCell());
+    narration_.readingKeys();
     collectKeys(/*reading=*/true);
     if (!keyBuffer_.empty()) {
       backend_.keyTaken();
@@ -169,12 +236,17 @@ template <typename Parser>
 auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse("")) {
   while (true) {
     display_.printText(prompt, LineEnd::No);
+    narration_.printed(prompt, false);
     const std::string typed = readTypedLine();
     display_.printText("", LineEnd::Yes);
+    narration_.printed(typed, true);  // the whole entry once, never letter by letter
     if (auto accepted = parse(typed)) {
       return accepted;
     }
-    display_.printText("Redo from start", LineEnd::Yes);
+    printText("Redo from start", LineEnd::Yes);
+    if (backend_.narrationWishes().holdMessages) {
+      waitForKeyLeavingIt();
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/frame_composer.h"
 #include "platform/key_buffer.h"
+#include "platform/narration.h"
 #include "platform/random.h"
 #include "platform/tone_queue.h"
 
@@ -23,12 +24,12 @@ class Services {
   explicit Services(Backend& backend);
 
   // Display and text.
-  void setMode(ScreenMode mode) { display_.setMode(mode); }
-  void clearScreen() { display_.clearScreen(); }
-  void moveCursor(int row, int column) { display_.moveCursor(row, column); }
+  void setMode(ScreenMode mode);
+  void clearScreen();
+  void moveCursor(int row, int column);
   void setTextColour(int colour) { display_.setTextColour(colour); }
-  void printText(std::string_view text, LineEnd lineEnd) { display_.printText(text, lineEnd); }
-  void printNumber(float value) { display_.printNumber(value); }
+  void printText(std::string_view text, LineEnd lineEnd);
+  void printNumber(float value);
 
   // Drawing, in pixels or in world units once a world window is set.
   void setWorldWindow(double x1, double y1, double x2, double y2) {
@@ -66,10 +67,25 @@ class Services {
   // in the buffer and keys already waiting do not end it.
   void pauseSecondsOrUntilKeyPress(double seconds);
 
+  // A short message's wait: sleepSeconds, or, when the player asked for messages to be held,
+  // until a key comes (the key stays for the next read, as after a timed wait).
+  void holdMessageSeconds(double seconds);
+
+  // Narration (platform/narration.h): a line of what a picture shows; the round's summary of a
+  // turn; the letter row, which the round says as one line, prints without narration while
+  // quiet. All do nothing when no one listens.
+  void narrate(std::string_view line) { narration_.say(line); }
+  void startRoundSummary() { narration_.startRoundSummary(); }
+  void endRoundSummary() { narration_.endRoundSummary(); }
+  void setNarrationQuiet(bool quiet) { narration_.setQuiet(quiet); }
+  bool narrationEnabled() const { return narration_.enabled(); }
+
   // Returns at once; a tone asked for while one sounds first waits for that one to end.
   void playTone(double frequencyHertz, double durationTicks);
 
   double secondsSinceMidnight();
+  // Today's local date as a day number (days since 1970-01-01), on the backend's clock.
+  std::int64_t localDayNumber();
   void seedRandom(double seed) { random_.seed(seed); }
   double nextRandom() { return random_.next(); }
   // Ends the program with exit status 0.
@@ -93,9 +109,11 @@ class Services {
   void present(std::optional<TextCell> entryCursor = std::nullopt);
   void waitWithoutKeysUntil(double deadlineSeconds);
   void waitForKeyPressUntil(double deadlineSeconds);
+  void waitForKeyLeavingIt();
 
   Backend& backend_;
   Display display_;
+  Narration narration_;
   KeyBuffer keyBuffer_;
   FrameComposer frameComposer_;
   ToneQueue toneQueue_;

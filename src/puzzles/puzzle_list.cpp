@@ -37,14 +37,6 @@ char smallLetterOf(char cell) {
   return cell;
 }
 
-// Whether the Letter prompt takes the cell as a typed character: not the symbols of bytes 1-31
-// (control keys there), not byte 127 (Ctrl+Backspace), not the no-break space of byte 255, which
-// no keyboard of the window gives.
-bool typedAtTheLetterPrompt(char cell) {
-  const auto byte = static_cast<unsigned char>(cell);
-  return byte >= 0x20 && byte != 0x7F && byte != 0xFF;
-}
-
 // A UTF-16 text starts with its byte-order mark, or has a zero byte in its first character.
 bool looksLikeUtf16(std::string_view contents) {
   return contents.starts_with("\xFF\xFE") || contents.starts_with("\xFE\xFF") ||
@@ -200,6 +192,11 @@ class ListReader {
 };
 
 }  // namespace
+
+bool typedAtTheLetterPrompt(char cell) {
+  const auto byte = static_cast<unsigned char>(cell);
+  return byte >= 0x20 && byte != 0x7F && byte != 0xFF;
+}
 
 Puzzle puzzleFromAnswer(std::string_view answer, std::string_view category) {
   Puzzle puzzle{std::string(category), std::string(answer), {}};

@@ -27,6 +27,11 @@ using PuzzleList = std::vector<Puzzle>;
 // A category fits on the round's line behind its label.
 inline constexpr std::size_t kLongestCategory = kLongestShownCategory;
 
+// Whether the line entry (the Letter prompt, the setter's prompts) takes the cell as a typed
+// character: not the symbols of bytes 1-31 (control keys there), not byte 127 (Ctrl+Backspace),
+// not the no-break space of byte 255, which no keyboard of the window gives.
+bool typedAtTheLetterPrompt(char cell);
+
 // A puzzle whose counts come from the answer itself (code page 437, 5 to 10 characters).
 Puzzle puzzleFromAnswer(std::string_view answer, std::string_view category);
 

@@ -44,7 +44,7 @@ constexpr int kContinueRow = 23;
 void showRefusal(Services& services) {
   services.moveCursor(kRefusalRow, kRefusalColumn);
   services.printText("INVALID...Start Over", LineEnd::Yes);
-  services.sleepSeconds(kRefusalSeconds);
+  services.holdMessageSeconds(kRefusalSeconds);
 }
 
 void showDirections(Services& services) {

@@ -124,6 +124,14 @@ int nextPulseColour(int colour, PulseDirection& direction) {
   return colour;
 }
 
+// The box says nothing as it pulses; only its place is news.
+void narrateSelection(Services& services, int selection) {
+  if (services.narrationEnabled()) {
+    services.narrate("Selected: " +
+                     std::string(kMenuEntries[static_cast<std::size_t>(selection - 1)].text));
+  }
+}
+
 void drawMenu(Services& services) {
   services.clearScreen();
   services.setMode(ScreenMode::Vga256);
@@ -182,6 +190,7 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   int pulseColour = kDarkestPulse;
   // Until the first pass ends the box shows in the text colour, the title's magenta.
   drawSelectionBox(services, selection, kTextColourArgument);
+  narrateSelection(services, selection);
 
   services.announceInput({.awaited = AwaitedInput::MenuChoice, .triedLetters = {}});
   PressedItem pressed;
@@ -196,6 +205,7 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
     if (key == keys::kUp || key == keys::kDown) {
       drawSelectionBox(services, selection, kEraseColour);
       selection = std::clamp(selection + (key == keys::kUp ? -1 : 1), kFirstItem, kLastItem);
+      narrateSelection(services, selection);
       playMenuClick(services);
     } else if (key == keys::kSpace) {
       playMenuClick(services);

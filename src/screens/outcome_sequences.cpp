@@ -106,6 +106,7 @@ void playWinSequence(Services& services, const PuzzleState& state) {
 
   services.clearScreen();
   drawAll(services, kSteppedDownFigure);
+  services.narrate("The gallows is gone: Grel Vin steps down and waves.");
   services.sleepSeconds(1);
 
   // A key cuts a wait short but skips no wave: the count starts afresh on every win.
@@ -137,6 +138,7 @@ void playLoseSequence(Services& services) {
 
   services.clearScreen();
   drawHangedFigure(services);
+  services.narrate("The rope lengthens and Grel Vin's head sinks.");
   services.sleepSeconds(1);
   services.moveCursor(12, 25);
   services.printText("Ugh!", LineEnd::Yes);

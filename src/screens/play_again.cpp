@@ -37,7 +37,7 @@ PlayAgainChoice askPlayAgain(Services& services) {
     }
     services.moveCursor(kInvalidRow, kInvalidColumn);
     services.printText("INVALID", LineEnd::Yes);
-    services.sleepSeconds(kInvalidSeconds);
+    services.holdMessageSeconds(kInvalidSeconds);
   }
 }
 

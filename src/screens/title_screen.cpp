@@ -30,6 +30,7 @@ void showTitleScreen(Services& services) {
   services.printText(std::string(kRightsIndent, ' ') + std::string(titleRightsLine), LineEnd::Yes);
 
   drawStandingFigure(services);
+  services.narrate("Grel Vin stands on the gallows.");
 
   services.moveCursor(kHintRow, 1);
   services.printText("Press Any Key To Start The Game...", LineEnd::Yes);

@@ -77,6 +77,7 @@ TEST(GameFlow, YesStartsTheNextGameFromAFullyResetRecord) {
   expected.category = "More";
   expected.guessesLeft = 5;
   expected.guessAllowance = 5;
+  expected.source = PuzzleSource::TwoPlayerEntry;
   EXPECT_EQ(state, expected);
 
   // The first turn shows the gallows alone: nothing cyan (the figure's colour) on the screen.

@@ -270,5 +270,34 @@ TEST(Round, RevealLaterMatchesShowsOnlyLaterPositionsWithTheSameText) {
   EXPECT_EQ(state, expected);
 }
 
+// The narration of a turn names each position of the answer and each part of the figure shown.
+TEST(RoundNarration, NamesTheShownLettersAndTheFigureParts) {
+  PuzzleState coffee = makePuzzle(kCoffee, "Drinks", 7);
+  coffee.isRevealed(1) = true;
+  coffee.isRevealed(3) = true;
+  coffee.isRevealed(4) = true;
+  EXPECT_EQ(puzzleNarration(coffee), "Puzzle: c, blank, f, f, blank, blank.");
+  PuzzleState withEmptyPosition = makePuzzle({"a", "", "b", "c", "d"}, "Gaps", 5);
+  EXPECT_EQ(puzzleNarration(withEmptyPosition), "Puzzle: blank, blank, blank, blank, blank.");
+
+  struct FigureCase {
+    float allowance;
+    float wrongGuesses;
+    const char* expected;
+  };
+  for (const FigureCase& test : {
+           FigureCase{7, 0, "Figure: none yet."},
+           FigureCase{5, 1, "Figure: head, body."},
+           FigureCase{7, 4, "Figure: head, body, left arm, left hand, right arm."},
+           FigureCase{10, 10,
+                      "Figure: head, body, left arm, left hand, right arm, right hand, left leg, "
+                      "left foot, right leg, right foot."},
+           FigureCase{6.5F, 3, "Figure: none yet."},
+       }) {
+    EXPECT_EQ(figureNarration(test.allowance, test.wrongGuesses), test.expected)
+        << test.allowance << " " << test.wrongGuesses;
+  }
+}
+
 }  // namespace
 }  // namespace grelvin

@@ -27,11 +27,11 @@ TEST(Keys, NamedKeysGiveThePcCodesWithEachModifier) {
       {NamedKey::Up, {.shift = true}, keys::kUp},
       {NamedKey::Up, {.ctrl = true}, keys::extended('\x8D')},
       {NamedKey::Down, {.shift = true, .ctrl = true, .alt = true}, keys::extended('\xA0')},
-      {NamedKey::Delete, {}, keys::kDelete},
-      {NamedKey::F1, {}, keys::functionKey(1)},
+      {NamedKey::Delete, {}, keys::extended('S')},
+      {NamedKey::F1, {}, keys::extended(';')},
       {NamedKey::F1, {.ctrl = true}, keys::extended('\x5E')},
       {NamedKey::F10, {.shift = true}, keys::extended('\x5D')},
-      {NamedKey::F12, {}, keys::functionKey(12)},
+      {NamedKey::F12, {}, keys::extended('\x86')},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.key));
@@ -86,7 +86,7 @@ TEST(Keys, BrowserKeyNamesAndCharactersMapToTheGamesKeys) {
       {"Escape", {}, keys::kEscape},
       {"Backspace", {}, keys::kBackspace},
       {"Tab", {.shift = true}, keys::extended('\x0F')},
-      {"PageDown", {}, keys::kPageDown},
+      {"PageDown", {}, keys::extended('Q')},
       {" ", {}, keys::kSpace},
       {"x", {.shift = true}, "x"},
       {"\xC3\xA9", {}, "\x82"},

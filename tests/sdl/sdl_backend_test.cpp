@@ -414,7 +414,7 @@ TEST_F(SdlBackendTest, KeysArriveAsTheGameReadsThem) {
 
   EXPECT_EQ(collect(), (std::vector<std::string>{keys::kUp, "\x82", keys::kEnter, keys::kSpace,
                                                  keys::kEnter, keys::kBackspace, keys::kEscape,
-                                                 keys::functionKey(12), keys::kDown, "a", "b"}));
+                                                 keyFor(NamedKey::F12), keys::kDown, "a", "b"}));
   EXPECT_TRUE(collect().empty());
 }
 

@@ -53,9 +53,13 @@ ConformanceReference conformanceReference(std::string_view keys) {
   ScriptedRun run(keys);
   PuzzleState state;
   run.runScreen([&] { runGameFlow(run.services, state); });
-  ConformanceReference reference{run.backend.lastFrame(), std::nullopt};
-  if (showsTheMenu(run.services.display())) {
+  const Display& display = run.services.display();
+  ConformanceReference reference{run.backend.lastFrame(), std::nullopt, {}};
+  if (showsTheMenu(display)) {
     reference.unsteady = kMenuSelectionBoxArea;
+  }
+  for (int row = 1; row <= kTextRows; ++row) {
+    reference.textRows.push_back(display.textRow(row));
   }
   return reference;
 }

@@ -45,6 +45,9 @@ struct ConformanceReference {
   // An area a live backend may show differently: on the main menu, every place of the pulsing
   // selection box, which follows real time.
   std::optional<PixelArea> unsteady;
+  // The text grid, rows 1 to 25 of 40 characters (code page 437), for a backend that shows the
+  // text rather than the pixels.
+  std::vector<std::string> textRows;
 };
 
 // The headless game's reference for the keys (run in this process, on the virtual clock).

@@ -91,20 +91,20 @@ function keysOf(script) {
   return keys;
 }
 
-// The headless program's last frame and text for a key script.
-// `extraArguments` go before the others (a --puzzles list).
-function headless(script, clockSeconds = 43200, extraArguments = []) {
+// The headless program's last frame, text and standard output for a key script; `args` are
+// further options (a challenge code, today's puzzle).
+function headless(script, clockSeconds = 43200, args = []) {
   const picture = join(workDirectory, `headless-${++headlessRuns}.png`);
   const dump = join(workDirectory, `headless-${headlessRuns}.txt`);
-  execFileSync(options.grelvin, [...extraArguments, '--headless', '--keys', script, '--clock',
-                                 String(clockSeconds), '--screenshot', picture,
-                                 '--text-dump', dump],
-               {timeout: 20000});
+  const output = execFileSync(options.grelvin,
+                              ['--headless', '--keys', script, '--clock', String(clockSeconds),
+                               '--screenshot', picture, '--text-dump', dump, ...args],
+                              {timeout: 20000, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
   const png = readIndexedPng(picture);
   const text = execFileSync('cat', [dump], {encoding: 'utf8'});
   rmSync(picture);
   rmSync(dump);
-  return {indices: png.indices, palette: png.palette, text};
+  return {indices: png.indices, palette: png.palette, text, output};
 }
 
 // The service worker is kept out unless a test is about it: the routes below would not see what
@@ -196,11 +196,11 @@ function insideSelectionBox(x, y) {
 }
 
 // Compares the page, now reading the keyboard, with the headless run of `script`.
-async function expectAsHeadless(page, script, {clockSeconds = 43200, extraArguments = []} = {}) {
+async function expectAsHeadless(page, script, {clockSeconds = 43200, args = []} = {}) {
   const startedMs = Date.now();
   await waitForReading(page);
   const shown = await shownPicture(page);
-  const expected = headless(script, clockSeconds, extraArguments);
+  const expected = headless(script, clockSeconds, args);
   const onMenu = expected.text.includes('Use Space Bar to select..');
   const where = `after '${script}'`;
   assert.equal(shown.wrongCentres, 0,
@@ -289,7 +289,7 @@ async function guessUntilPrompt(page, before, guesses, comparison) {
     if (await page.evaluate(() => window.grelvin.ended)) {
       break;
     }
-    const expected = headless(script, comparison.clockSeconds);
+    const expected = headless(script, comparison.clockSeconds, comparison.args);
     if (expected.text.includes('Would you like to play again?')) {
       break;
     }
@@ -301,18 +301,18 @@ async function guessUntilPrompt(page, before, guesses, comparison) {
   return script;
 }
 
-// The one-player round after `script` with a list (`extraArguments` of the headless program):
+// The one-player round after `script` with a list (`args` of the headless program):
 // the clock setting at which the headless program shows the page's round, and its text.
-async function matchListPick(page, script, extraArguments) {
+async function matchListPick(page, script, args) {
   await waitForReading(page);
   const shown = await shownPicture(page);
   for (let clockSeconds = 0; clockSeconds < 3000; ++clockSeconds) {
-    const run = headless(script, clockSeconds, extraArguments);
+    const run = headless(script, clockSeconds, args);
     if (run.indices.every((index, at) => index === shown.frame[at])) {
       return {clockSeconds, text: run.text};
     }
   }
-  assert.fail(`no clock setting gives the page's round after '${script}' with ${extraArguments}`);
+  assert.fail(`no clock setting gives the page's round after '${script}' with ${args}`);
 }
 
 // Taps or clicks the picture at one of its own pixels.
@@ -593,15 +593,19 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  for (const {name, keys} of kConformanceCases) {
-    test(`conformance case ${name}`, async () => {
-      const page = await openPage();
+  // One after the other on one page, which keeps the browser's load as it was.
+  test('the backend conformance cases, after every key', async () => {
+    const page = await openPage();
+    for (const {name, keys} of kConformanceCases) {
       await page.goto(site.url);
       await expectAsHeadless(page, '');
-      await playKeys(page, '', keys);
-      await closePage(page);
-    });
-  }
+      // On the page Tab moves the focus through the page's controls: the game never sees it.
+      await playKeys(page, '', keys.replaceAll('{Tab}', '')).catch((error) => {
+        throw new Error(`conformance case ${name}: ${error.message}`);
+      });
+    }
+    await closePage(page);
+  });
 
   test('the page says what is wrong: opened as a file, or the game failing', async () => {
     const page = await openPage();
@@ -841,5 +845,102 @@ describe('the game in Chromium', {concurrency: true}, () => {
     } finally {
       ownSite.server.close();
     }
+  });
+});
+
+describe('sharing in Chromium', {concurrency: true}, () => {
+  // The code of a puzzle as the desktop program makes it.
+  function desktopCode(word, category, guesses) {
+    const printed = execFileSync(options.grelvin, ['--make-challenge', word, category, guesses],
+                                 {encoding: 'utf8'});
+    return printed.split('\n')[0];
+  }
+
+  // The page opened on a challenge link plays as the desktop does with the same code: the title
+  // screen, then a miss and a hit.
+  async function expectChallengePlays(page, code) {
+    await page.goto(`${site.url}#challenge=${code}`);
+    const comparison = {args: ['--challenge', code]};
+    await expectAsHeadless(page, '', comparison);
+    await playKeys(page, '', 'xq{Enter}e{Enter}', comparison);
+  }
+
+  test('a code made on the desktop plays on the page, and one made on the page on the desktop',
+       async () => {
+    const page = await openPage();
+    await expectChallengePlays(page, desktopCode('coffee', 'Hot Drinks', '7'));
+
+    await page.goto(site.url);
+    await waitForReading(page);
+    await page.click('#share-open');
+    await page.fill('#share-word', 'kleenex');
+    await page.fill('#share-category', 'Tissues');
+    await page.selectOption('#share-guesses', '9');
+    await page.click('#share-form button[type=submit]');
+    const made = await page.inputValue('#share-code');
+    assert.equal(made, desktopCode('kleenex', 'Tissues', '9'));
+    assert.equal(await page.inputValue('#share-link'), `${site.url}#challenge=${made}`);
+    // Typing in the form reached the game not at all: the menu is as it was.
+    await page.click('#share-close');
+    await expectAsHeadless(page, '');
+    await expectChallengePlays(page, made);
+    await closePage(page);
+  });
+
+  test('the form refuses what the two-player game refuses; a damaged link says so', async () => {
+    const page = await openPage();
+    await page.goto(site.url);
+    await waitForReading(page);
+    await page.click('#share-open');
+    await page.fill('#share-word', 'cat');
+    await page.click('#share-form button[type=submit]');
+    assert.equal(await page.locator('#share-fault').innerText(), 'a word has 5 to 10 characters');
+    await page.fill('#share-word', 'coffee');
+    await page.fill('#share-category', 'abcdefghijklmnopqrstuvwx');
+    await page.click('#share-form button[type=submit]');
+    assert.match(await page.locator('#share-fault').innerText(), /at most 23 characters/);
+    assert.equal(await page.locator('#share-made').isVisible(), false);
+
+    const code = desktopCode('coffee', 'Drinks', '7');
+    const damaged = code.slice(0, 5) + (code[5] === 'A' ? 'B' : 'A') + code.slice(6);
+    await page.goto(`${site.url}#challenge=${damaged}`);
+    await expectAsHeadless(page, '', {args: ['--challenge', damaged]});
+    assert.equal(await page.locator('#share-status-text').innerText(), 'this code is damaged');
+
+    // The result offered is the day's first, however often today's puzzle is played.
+    const offered = await page.evaluate(() => {
+      const results = [];
+      for (const [line, day] of [['Grel Vin 2026-12-21: lost with 7 misses of 7 guesses', 21],
+                                 ['Grel Vin 2026-12-21: won with 0 misses of 7 guesses', 21],
+                                 ['Grel Vin 2026-12-22: won with 1 miss of 5 guesses', 22]]) {
+        window.grelvinShare.dailyResult(line, `Grel Vin 2026-12-${day}:`);
+        results.push(document.getElementById('share-status-text').textContent);
+      }
+      return results;
+    });
+    assert.deepEqual(offered, ['Grel Vin 2026-12-21: lost with 7 misses of 7 guesses',
+                               'Grel Vin 2026-12-21: lost with 7 misses of 7 guesses',
+                               'Grel Vin 2026-12-22: won with 1 miss of 5 guesses']);
+    await closePage(page);
+  });
+
+  test("today's puzzle is the desktop's for the date, and its result can be copied", async () => {
+    const page = await openPage();
+    await page.goto(`${site.url}#daily`);
+    const date = await page.evaluate(() => {
+      const now = new Date();
+      const two = (value) => String(value).padStart(2, '0');
+      return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    });
+    const comparison = {args: ['--daily', '--date', date]};
+    await expectAsHeadless(page, '', comparison);
+    const script = await playKeys(page, '', 'x', comparison);
+    const guesses = [...'etaoinshrdlucmfwypvbgkjqxz'].map((letter) => `${letter}{Enter}`).join('');
+    const played = await guessUntilPrompt(page, script, guesses, comparison);
+    const expected = headless(played, 43200, comparison.args);
+    await page.waitForFunction(() => !document.getElementById('share-status').hidden);
+    assert.equal(`${await page.locator('#share-status-text').innerText()}\n`, expected.output);
+    assert.match(expected.output, new RegExp(`^Grel Vin ${date}: (won|lost) with `));
+    await closePage(page);
   });
 });

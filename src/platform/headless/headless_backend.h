@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/calendar.h"
 #include "platform/headless/gif_recorder.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/picture.h"
@@ -20,6 +21,8 @@ struct HeadlessOptions {
   std::optional<double> untilSeconds;
   // The time of day at the start, in seconds since midnight.
   double clockSeconds = 43200.0;
+  // The date at the start, as a day number: 2026-01-01 unless a run chooses another.
+  std::int64_t startDayNumber = dayNumberOf({2026, 1, 1});
 };
 
 // A backend with a virtual clock and scripted keys, for tests and scripted runs: waits take no
@@ -42,6 +45,7 @@ class HeadlessBackend : public Backend {
 
   double nowSeconds() override { return nowSeconds_; }
   double startTimeOfDaySeconds() override { return options_.clockSeconds; }
+  std::int64_t startDayNumber() override { return options_.startDayNumber; }
   void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;

@@ -62,7 +62,8 @@ class KeyScriptError : public std::runtime_error {
 };
 
 // Reads a UTF-8 key script: literal characters are typed as themselves (mapped to code page 437);
-// {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} name keys; {{ is a literal
+// {Enter} {Space} {Esc} {Backspace} {Tab} {Up} {Down} {Left} {Right} name keys (the names of
+// keyNames() in platform/keys.h that key scripts take); {{ is a literal
 // {, a lone } is itself; {pause S} waits S seconds (fractions allowed, 0 or more) before the next
 // key, and pauses in a row add up. Names are read in any case ({enter}). Line breaks are skipped,
 // so a script may be laid out over lines. No pause, and not all the pauses together, may last

@@ -1,7 +1,7 @@
 #include "platform/sdl/x11_window.h"
 
 #include <SDL_syswm.h>
-#include <dlfcn.h>
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +24,8 @@ int ignoreErrorsOfAGoneWindow(Display* /*display*/, XErrorEvent* error) {
 
 }  // namespace
 
-struct XlibLink::Functions {
-  using GetWindowAttributes = Status (*)(Display*, Window, XWindowAttributes*);
-  using SetErrorHandler = XErrorHandler (*)(XErrorHandler);
-  using ConnectionNumber = int (*)(Display*);
-
-  void* library = nullptr;
-  GetWindowAttributes getWindowAttributes = nullptr;
-  SetErrorHandler setErrorHandler = nullptr;
-  ConnectionNumber connectionNumber = nullptr;
-  XErrorHandler previousHandler = nullptr;
+struct XlibLink::PreviousHandler {
+  XErrorHandler handler = nullptr;
 };
 
 std::unique_ptr<XlibLink> XlibLink::ifX11Likely() {
@@ -43,47 +35,30 @@ std::unique_ptr<XlibLink> XlibLink::ifX11Likely() {
       (driver != nullptr && std::string_view(driver).find("x11") == std::string_view::npos)) {
     return nullptr;
   }
-  auto functions = std::make_unique<Functions>();
-  functions->library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_LOCAL);
-  if (functions->library == nullptr) {
-    return nullptr;
-  }
-  functions->getWindowAttributes = reinterpret_cast<Functions::GetWindowAttributes>(
-      dlsym(functions->library, "XGetWindowAttributes"));
-  functions->setErrorHandler =
-      reinterpret_cast<Functions::SetErrorHandler>(dlsym(functions->library, "XSetErrorHandler"));
-  functions->connectionNumber =
-      reinterpret_cast<Functions::ConnectionNumber>(dlsym(functions->library, "XConnectionNumber"));
-  if (functions->getWindowAttributes == nullptr || functions->setErrorHandler == nullptr ||
-      functions->connectionNumber == nullptr) {
-    dlclose(functions->library);
-    return nullptr;
-  }
-  functions->previousHandler = functions->setErrorHandler(ignoreErrorsOfAGoneWindow);
-  return std::unique_ptr<XlibLink>(new XlibLink(std::move(functions)));
+  auto previous = std::make_unique<PreviousHandler>();
+  previous->handler = XSetErrorHandler(ignoreErrorsOfAGoneWindow);
+  return std::unique_ptr<XlibLink>(new XlibLink(std::move(previous)));
 }
 
-XlibLink::XlibLink(std::unique_ptr<Functions> functions) : functions_(std::move(functions)) {}
+XlibLink::XlibLink(std::unique_ptr<PreviousHandler> previous) : previous_(std::move(previous)) {}
 
 XlibLink::~XlibLink() {
-  functions_->setErrorHandler(functions_->previousHandler);
-  dlclose(functions_->library);
+  XSetErrorHandler(previous_->handler);
 }
 
-std::unique_ptr<X11Window> X11Window::of(SDL_Window* window, const XlibLink& xlib) {
+std::unique_ptr<X11Window> X11Window::of(SDL_Window* window, const XlibLink& /*xlib*/) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
     return nullptr;
   }
   XWindowAttributes attributes{};
-  if (xlib.functions().getWindowAttributes(info.info.x11.display, info.info.x11.window,
-                                           &attributes) == 0) {
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
     return nullptr;
   }
-  return std::unique_ptr<X11Window>(
-      new X11Window(info.info.x11.window, {attributes.width, attributes.height},
-                    xlib.functions().connectionNumber(info.info.x11.display)));
+  return std::unique_ptr<X11Window>(new X11Window(info.info.x11.window,
+                                                  {attributes.width, attributes.height},
+                                                  ConnectionNumber(info.info.x11.display)));
 }
 
 X11Window::Change X11Window::follow(const SDL_SysWMmsg& message) {

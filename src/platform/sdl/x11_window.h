@@ -8,12 +8,12 @@
 
 namespace grelvin {
 
-// The few Xlib calls the backend makes itself, through the library SDL uses (loaded at run
-// time, so the build needs no X library). While it lives, X errors about a window that is gone
-// are ignored: another client may destroy the game's window (xdotool windowclose), and SDL's
-// later calls on it, up to the last ones of SDL_Quit, must not end the program as a crash. SDL
-// hands errors to the handler it found at start and puts that one back before it closes the
-// display, so make the link before SDL's video starts, and end it after SDL_Quit.
+// The X error handler the backend puts in place for SDL's X connection. While it lives, X errors
+// about a window that is gone are ignored: another client may destroy the game's window (xdotool
+// windowclose), and SDL's later calls on it, up to the last ones of SDL_Quit, must not end the
+// program as a crash. SDL hands errors to the handler it found at start and puts that one back
+// before it closes the display, so make the link before SDL's video starts, and end it after
+// SDL_Quit.
 class XlibLink {
  public:
   // nullptr when SDL's video will not run on an X server.
@@ -22,12 +22,10 @@ class XlibLink {
   XlibLink(const XlibLink&) = delete;
   XlibLink& operator=(const XlibLink&) = delete;
 
-  struct Functions;
-  const Functions& functions() const { return *functions_; }
-
  private:
-  explicit XlibLink(std::unique_ptr<Functions> functions);
-  std::unique_ptr<Functions> functions_;
+  struct PreviousHandler;
+  explicit XlibLink(std::unique_ptr<PreviousHandler> previous);
+  std::unique_ptr<PreviousHandler> previous_;
 };
 
 // The X server's own view of the game's window, for what SDL does not tell. Its real size: SDL

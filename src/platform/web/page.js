@@ -30,7 +30,8 @@
 
   // The names of the keys the game takes (KeyboardEvent.key), as the game tells them at its
   // start; it maps them to the PC's codes itself. Function keys stay the browser's (F5 reloads,
-  // F12 opens its tools); F11 and Alt+Enter toggle full screen.
+  // F12 opens its tools), but F2, which repeats the narration; F11 and Alt+Enter toggle full
+  // screen.
   let gameKeyNames = new Set();
   // Presses on the picture waiting for the game at most.
   const kMostPressesWaiting = 16;
@@ -68,6 +69,7 @@
       // No storage: the switch lasts as long as the page.
     }
   }
+  const narration = window.grelvinNarration;  // narration.js
 
   function showMessage(text, withRestart) {
     messageText.textContent = text;
@@ -223,13 +225,21 @@
   // UTF-16 units) or a name the game knows; else null.
   function keyOf(event) {
     if ([...event.key].length === 1 ||
-        (gameKeyNames.has(event.key) && !/^F[0-9]+$/.test(event.key))) {
+        (gameKeyNames.has(event.key) && (event.key === 'F2' || !/^F[0-9]+$/.test(event.key)))) {
       return event.key;
     }
     return null;
   }
 
+  // The sharing form and buttons outside the picture keep their keys (share.js).
+  function outsideGame(event) {
+    return event.target instanceof Element && event.target.closest('.outside-game') !== null;
+  }
+
   document.addEventListener('keydown', (event) => {
+    if (outsideGame(event)) {
+      return;
+    }
     startAudio();
     if (event.key === 'F11' || (event.key === 'Enter' && event.altKey)) {
       event.preventDefault();
@@ -238,7 +248,7 @@
       }
       return;
     }
-    if (!running || help.open) {
+    if (!running || help.open || narration.ownsKey(event)) {
       return;
     }
     // A control focused by Tab keeps the keys it uses; letters still go to the game.
@@ -276,14 +286,14 @@
     if (key === null) {
       return;
     }
-    // Taken from the browser: Backspace must not go back, Space must not scroll, Tab must not
-    // leave the picture, typed text must not land in the hidden input as well.
+    // Taken from the browser: Backspace must not go back, Space must not scroll, typed text must
+    // not land in the hidden input as well.
     event.preventDefault();
     pushKey(key, event.shiftKey);
   });
 
   document.addEventListener('paste', (event) => {
-    if (!running) {
+    if (!running || outsideGame(event)) {
       return;
     }
     event.preventDefault();
@@ -579,6 +589,10 @@
     },
 
     failed: fail,
+
+    narrate: (line) => narration.say(line),
+    narrateNewScreen: (newTurn) => narration.newScreen(newTurn),
+    holdsMessages: () => narration.holdsMessages(),
   };
 
   window.grelvin = Object.freeze({
@@ -611,6 +625,7 @@
 
   window.Module = {
     grelvinPage: page,
+    grelvinShare: window.grelvinShare,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(String(what)),

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/codepage437.h"
@@ -18,6 +19,16 @@
 // Seconds since midnight, local time, now.
 EM_JS(double, grelvin_page_time_of_day_seconds, (),
       { return Module.grelvinPage.timeOfDaySeconds(); });
+
+// The local date as a day number (days since 1970-01-01), for the moment at which the time of day
+// was `timeOfDaySeconds`: when midnight has passed since, the day before.
+EM_JS(double, grelvin_page_day_number, (double timeOfDaySeconds), {
+  const now = new Date();
+  const day = Math.floor(Date.UTC(now.getFullYear(), now.getMonth(), now.getDate()) / 86400000);
+  const secondsNow = now.getHours() * 3600 + now.getMinutes() * 60 + now.getSeconds() +
+                     now.getMilliseconds() / 1000;
+  return secondsNow < timeOfDaySeconds ? day - 1 : day;
+});
 
 // The changed rectangle of a frame: `pixels` is the whole 320x200 picture of palette indices,
 // `colours` the palette as red, green, blue bytes.
@@ -76,6 +87,13 @@ EM_JS(void, grelvin_page_input_awaited, (int awaited, const char* triedLetters),
 
 // The oldest press on the picture not yet taken, as y * 320 + x, or -1 when there is none.
 EM_JS(int, grelvin_page_take_picture_press, (), { return Module.grelvinPage.takePicturePress(); });
+EM_JS(void, grelvin_page_narrate, (const char* line),
+      { Module.grelvinPage.narrate(UTF8ToString(line)); });
+
+EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
+      { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
+
+EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
 
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
 
@@ -95,7 +113,8 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue 
 WebBackend::WebBackend(PuzzleList& onePlayerPuzzles)
     : onePlayerPuzzles_(onePlayerPuzzles),
       startMilliseconds_(emscripten_get_now()),
-      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()) {
+      startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()),
+      startDayNumber_(static_cast<std::int64_t>(grelvin_page_day_number(startTimeOfDaySeconds_))) {
   std::string names;
   for (const KeyName& name : keyNames()) {
     if (!name.browserName.empty()) {
@@ -160,6 +179,18 @@ std::optional<PicturePoint> WebBackend::takePicturePress() {
     return std::nullopt;
   }
   return PicturePoint{press % kScreenWidth, press / kScreenWidth};
+}
+
+Backend::NarrationWishes WebBackend::narrationWishes() {
+  return {true, grelvin_page_holds_messages() != 0};
+}
+
+void WebBackend::narrate(std::string_view line) {
+  grelvin_page_narrate(std::string(line).c_str());
+}
+
+void WebBackend::narrateNewScreen(bool newTurn) {
+  grelvin_page_narrate_new_screen(newTurn ? 1 : 0);
 }
 
 void WebBackend::showEnded() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,16 @@ class WebBackend : public Backend {
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
+  std::int64_t startDayNumber() override { return startDayNumber_; }
   void present(const Frame& frame) override;
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
+  // The page always narrates (its live region and the canvas's label); its switch holds messages.
+  NarrationWishes narrationWishes() override;
+  void narrate(std::string_view line) override;
+  void narrateNewScreen(bool newTurn) override;
   void inputAwaited(const AwaitedInputNotice& notice) override;
   std::optional<PicturePoint> takePicturePress() override;
 
@@ -37,6 +43,7 @@ class WebBackend : public Backend {
   PuzzleList& onePlayerPuzzles_;
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
+  std::int64_t startDayNumber_ = 0;
 };
 
 }  // namespace grelvin

@@ -1,0 +1,47 @@
+#include "daily_result_file.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/calendar.h"
+#include "platform/file_reading.h"
+#include "platform/headless/output_file.h"
+
+namespace grelvin {
+namespace {
+
+// One line of a result, with room to spare; a larger file is not ours to trust.
+constexpr std::size_t kLargestResultFileBytes = 256;
+
+}  // namespace
+
+std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
+                             const std::string& line) {
+  // The kept line starts "Grel Vin 2026-12-21:" and ends with a line end.
+  const std::string dayStart = "Grel Vin " + isoDate(dayNumber) + ":";
+  const FileReading kept = readFileAtMost(path, kLargestResultFileBytes, FileKinds::RegularOnly);
+  if (kept.error.empty() && kept.contents.size() <= kLargestResultFileBytes &&
+      kept.contents.starts_with(dayStart) && kept.contents.ends_with('\n') &&
+      kept.contents.find('\n') == kept.contents.size() - 1) {
+    return kept.contents.substr(0, kept.contents.size() - 1);
+  }
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  writeOutputFile(path, line + '\n');
+  return line;
+}
+
+std::string dailyResultPath() {
+  const char* stateHome = std::getenv("XDG_STATE_HOME");
+  if (stateHome != nullptr && stateHome[0] == '/') {
+    return std::string(stateHome) + "/grelvin/daily-result.txt";
+  }
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') {
+    return std::string(home) + "/.local/state/grelvin/daily-result.txt";
+  }
+  return {};
+}
+
+}  // namespace grelvin

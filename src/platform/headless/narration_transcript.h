@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/headless/output_file.h"
+#include "platform/narration_relay.h"
+
+namespace grelvin {
+
+// The narration as text, one line each: to standard output as the lines come ("-"), or into a
+// file that is put in place whole at the end of the run, like the other outputs (OutputFile).
+class NarrationTranscript final : public NarrationListener {
+ public:
+  explicit NarrationTranscript(const std::string& path);
+
+  // Why the file cannot be written; "" while all is well (always for standard output).
+  std::string error() const { return file_ ? file_->error() : std::string(); }
+
+  void narrate(std::string_view line) override;
+  // Puts the file in place (nothing to do for standard output): "" on success, else the reason.
+  std::string commit() { return file_ ? file_->commit() : std::string(); }
+
+ private:
+  std::unique_ptr<OutputFile> file_;  // null for standard output
+};
+
+}  // namespace grelvin

@@ -1,0 +1,155 @@
+// Sharing on the page: challenge codes a friend plays (the "Make a puzzle for a friend" form, and
+// links ending in #challenge=CODE) and today's puzzle (#daily) with its result to share. The game
+// itself checks, makes and reads the codes and picks today's puzzle (web_main.cpp calls the
+// object Module.grelvinShare, which page.js hands over); this is the page's side. Everything
+// here stays outside the picture, and keys typed into it never reach the game.
+'use strict';
+
+(function () {
+  // The first result of each day, kept in the browser, so that playing again reports that game.
+  const kResultKey = 'grelvin.dailyResult';
+  // A link's code is handed to the game as it is (the game refuses long ones); more than this
+  // is not even read.
+  const kMostLinkCharacters = 1024;
+
+  const bar = document.getElementById('share-bar');
+  const status = document.getElementById('share-status');
+  const statusText = document.getElementById('share-status-text');
+  const statusCopy = document.getElementById('share-status-copy');
+  const dialog = document.getElementById('share-dialog');
+  const form = document.getElementById('share-form');
+  const fields = ['share-word', 'share-category', 'share-guesses'].map(
+      (id) => document.getElementById(id));
+  const fault = document.getElementById('share-fault');
+  const made = document.getElementById('share-made');
+  const codeField = document.getElementById('share-code');
+  const linkField = document.getElementById('share-link');
+  const copyLink = document.getElementById('share-copy');
+  const shareSheet = document.getElementById('share-sheet');
+  let madeLink = '';
+
+  function addressOf(hash) {
+    return location.href.split('#')[0] + hash;
+  }
+
+  // What the address asks for.
+  function opening() {
+    const hash = location.hash.slice(0, kMostLinkCharacters);
+    if (hash.startsWith('#challenge=')) {
+      let code = hash.slice('#challenge='.length);
+      try {
+        code = decodeURIComponent(code);
+      } catch (error) {
+        // A broken escape is left as it is: the game says the code is damaged.
+      }
+      return {kind: 'challenge', code};
+    }
+    return {kind: hash === '#daily' ? 'daily' : 'none'};
+  }
+
+  // Another puzzle asked for in this tab (a link pasted into the address bar, the button below)
+  // starts the game again with it.
+  window.addEventListener('hashchange', () => location.reload());
+
+  function copyText(text, field) {
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+      return navigator.clipboard.writeText(text).catch(() => copyBySelection(field));
+    }
+    copyBySelection(field);
+    return Promise.resolve();
+  }
+
+  function copyBySelection(field) {
+    if (field) {
+      field.select();
+      document.execCommand('copy');
+    }
+  }
+
+  function showStatus(text, copyable) {
+    statusText.textContent = text;
+    statusCopy.hidden = !copyable;
+    status.hidden = false;
+  }
+  statusCopy.addEventListener('click', () => {
+    copyText(statusText.textContent, null).then(() => {
+      statusCopy.textContent = 'Copied';
+    });
+  });
+
+  document.getElementById('share-open').addEventListener('click', () => {
+    fault.textContent = '';
+    dialog.showModal();
+    fields[0].focus();
+  });
+  document.getElementById('share-close').addEventListener('click', () => dialog.close());
+  document.getElementById('share-daily').addEventListener('click', () => {
+    if (location.hash === '#daily') {
+      location.reload();
+    } else {
+      location.hash = 'daily';
+    }
+  });
+
+  form.addEventListener('submit', (event) => {
+    event.preventDefault();
+    const make = window.Module && window.Module._grelvin_make_challenge;
+    if (typeof make !== 'function') {
+      fault.textContent = 'The game is still loading; try again in a moment.';
+      return;
+    }
+    make();
+  });
+
+  copyLink.addEventListener('click', () => {
+    copyText(madeLink, linkField).then(() => {
+      copyLink.textContent = 'Copied';
+    });
+  });
+  if (navigator.share) {
+    shareSheet.hidden = false;
+    shareSheet.addEventListener('click', () => {
+      navigator.share({title: 'Grel Vin', text: 'A Grel Vin puzzle for you', url: madeLink})
+          .catch(() => {});
+    });
+  }
+
+  window.grelvinShare = {
+    opening,
+
+    damaged() {
+      showStatus('this code is damaged', false);
+    },
+
+    field(index) {
+      return fields[index].value;
+    },
+
+    made(code, refusal) {
+      fault.textContent = refusal;
+      made.hidden = code === '';
+      if (code !== '') {
+        madeLink = addressOf('#challenge=' + code);
+        codeField.value = code;
+        linkField.value = madeLink;
+        copyLink.textContent = 'Copy link';
+      }
+    },
+
+    dailyResult(line, dayStart) {
+      let kept = null;
+      try {
+        kept = localStorage.getItem(kResultKey);
+        if (kept === null || !kept.startsWith(dayStart)) {
+          localStorage.setItem(kResultKey, line);
+          kept = line;
+        }
+      } catch (error) {
+        kept = line;  // storage refused: this game's result
+      }
+      showStatus(kept, true);
+    },
+  };
+
+  bar.hidden = false;
+})();

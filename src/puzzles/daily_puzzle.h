@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/round.h"
+#include "puzzles/puzzle_list.h"
+
+namespace grelvin {
+
+// Today's puzzle: one puzzle of the general list and a number of guesses for each date, the same
+// for everyone. The list is walked in one fixed shuffled order, a puzzle a day, so no puzzle
+// comes back before every other one has had its day; the guesses come from the date alone.
+struct DailyPuzzle {
+  Puzzle puzzle;
+  int guesses = 0;
+};
+
+// The general list as the game ships it, read once.
+const PuzzleList& generalPuzzles();
+
+// The puzzle of the date `dayNumber` (days since 1970-01-01) from `puzzles` (not empty).
+DailyPuzzle dailyPuzzle(const PuzzleList& puzzles, std::int64_t dayNumber);
+
+// What a player shares after today's puzzle, which gives nothing of the answer away:
+// "Grel Vin 2026-12-21: won with 2 misses of 7 guesses".
+std::string dailyResultLine(std::int64_t dayNumber, RoundOutcome outcome, int misses, int guesses);
+
+}  // namespace grelvin

@@ -1,0 +1,61 @@
+#include "puzzles/daily_puzzle.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "platform/calendar.h"
+#include "puzzles/puzzle_list_file.h"
+
+namespace grelvin {
+namespace {
+
+TEST(DailyPuzzle, TheBuiltInListIsTheShippedGeneralList) {
+  const LoadedPuzzleList shipped =
+      loadPuzzleList(GRELVIN_SOURCE_DIR "/data/puzzles/general.txt", {});
+  ASSERT_TRUE(shipped.messages.empty());
+  EXPECT_EQ(generalPuzzles(), shipped.puzzles);
+}
+
+TEST(DailyPuzzle, ConsecutiveDatesGoThroughTheWholeListBeforeAnyComesBack) {
+  const PuzzleList& puzzles = generalPuzzles();
+  ASSERT_EQ(puzzles.size(), 456U);
+  // From any first day, and across the start of the order and the turn of a year.
+  for (const std::int64_t first :
+       {dayNumberOf({2026, 1, 1}), dayNumberOf({2026, 12, 21}), dayNumberOf({1999, 6, 30})}) {
+    std::set<std::string> seen;
+    std::set<int> guesses;
+    for (std::int64_t day = first; day < first + 456; ++day) {
+      const DailyPuzzle daily = dailyPuzzle(puzzles, day);
+      seen.insert(daily.puzzle.answer + "/" + daily.puzzle.category);
+      guesses.insert(daily.guesses);
+    }
+    EXPECT_EQ(seen.size(), 456U) << isoDate(first);
+    EXPECT_EQ(guesses, (std::set<int>{5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(dailyPuzzle(puzzles, first + 456).puzzle, dailyPuzzle(puzzles, first).puzzle);
+  }
+}
+
+TEST(DailyPuzzle, TheSameDateGivesTheSamePuzzleAndNeighboursDiffer) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  const DailyPuzzle today = dailyPuzzle(generalPuzzles(), day);
+  EXPECT_EQ(dailyPuzzle(generalPuzzles(), day).puzzle, today.puzzle);
+  EXPECT_EQ(dailyPuzzle(generalPuzzles(), day).guesses, today.guesses);
+  EXPECT_NE(dailyPuzzle(generalPuzzles(), day + 1).puzzle, today.puzzle);
+  // The order is shuffled, not the list's own.
+  EXPECT_NE(dailyPuzzle(generalPuzzles(), dayNumberOf({2026, 1, 1})).puzzle, generalPuzzles()[0]);
+}
+
+TEST(DailyPuzzle, TheResultLineSaysTheDateTheOutcomeAndTheMisses) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 2, 7),
+            "Grel Vin 2026-12-21: won with 2 misses of 7 guesses");
+  EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 1, 5),
+            "Grel Vin 2026-12-21: won with 1 miss of 5 guesses");
+  EXPECT_EQ(dailyResultLine(day + 11, RoundOutcome::Lost, 10, 10),
+            "Grel Vin 2027-01-01: lost with 10 misses of 10 guesses");
+}
+
+}  // namespace
+}  // namespace grelvin

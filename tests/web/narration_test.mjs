@@ -1,0 +1,189 @@
+// The page for players who cannot see it, in Debian's Chromium: axe-core finds no serious or
+// critical fault at the menu, in a round and at the end; the live region and the canvas's label
+// carry the round's lines after a guess; a whole game is played by the keyboard alone, the focus
+// going through the page's controls in order, with messages held by the page's switch.
+//
+// Usage: node narration_test.mjs --site build/web/site [--chromium /usr/bin/chromium]
+
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {resolve} from 'node:path';
+import {parseArgs} from 'node:util';
+import axe from 'axe-core';
+import {chromium} from 'playwright-core';
+
+import {serveSite} from './static_server.mjs';
+
+const {values: options} = parseArgs({
+  options: {
+    site: {type: 'string'},
+    chromium: {type: 'string', default: '/usr/bin/chromium'},
+  },
+});
+if (!options.site) {
+  console.error('usage: node narration_test.mjs --site SITE [--chromium PATH]');
+  process.exit(2);
+}
+
+// The win sequence takes about 12 seconds of real time.
+const kReadingTimeoutMs = 30000;
+
+let site;
+let browser;
+
+async function openPage() {
+  const context = await browser.newContext({viewport: {width: 960, height: 720}});
+  await context.route('**/*', (route) => {
+    const url = new URL(route.request().url());
+    return url.hostname === '127.0.0.1' ? route.continue() : route.abort();
+  });
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  await page.goto(site.url);
+  await waitForReading(page);
+  return page;
+}
+
+async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'the page threw errors');
+  await page.context().close();
+}
+
+async function waitForReading(page) {
+  await page.waitForFunction(() => window.grelvin && window.grelvin.reading, null,
+                             {timeout: kReadingTimeoutMs});
+}
+
+// Presses the keys once the game reads the keyboard; `text` is typed and ended with Enter.
+async function press(page, ...keys) {
+  await waitForReading(page);
+  for (const key of keys) {
+    await page.keyboard.press(key);
+  }
+}
+async function enter(page, text) {
+  await press(page, ...[...text].map((character) => (character === ' ' ? 'Space' : character)),
+              'Enter');
+}
+
+const narrated = (page) => page.locator('#narration p').allTextContents();
+
+async function expectNoSeriousFault(page, where) {
+  await page.addScriptTag({content: axe.source});
+  const results = await page.evaluate(() => window.axe.run(document));
+  const serious = results.violations.filter(
+      (violation) => violation.impact === 'serious' || violation.impact === 'critical');
+  assert.deepEqual(serious.map((violation) => `${violation.id}: ${violation.help}`), [],
+                   `axe-core at ${where}`);
+}
+
+// The two-player game up to the first turn of the round: the setter enters rocky, 5 guesses.
+async function enterRocky(page) {
+  await press(page, 'ArrowDown');
+  await press(page, 'Space');
+  await press(page, 'Space');
+  await enter(page, '5');
+  for (const letter of 'rocky') {
+    await enter(page, letter);
+  }
+  await enter(page, 'yes');
+  await enter(page, 'Movie Series');
+  await enter(page, '5');
+  await press(page, 'Space');
+  await waitForReading(page);
+}
+
+before(async () => {
+  site = await serveSite(resolve(options.site));
+  browser = await chromium.launch({
+    executablePath: options.chromium,
+    headless: true,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+describe('the page for players who cannot see it', {concurrency: true}, () => {
+  test('axe-core at the menu, in a round and at the end; the round\'s lines after a guess',
+       async () => {
+         const page = await openPage();
+         await expectNoSeriousFault(page, 'the menu');
+         assert.ok((await narrated(page)).includes('Selected: 1Plyr Game'));
+
+         await enterRocky(page);
+         await expectNoSeriousFault(page, 'a round');
+         assert.match(await page.locator('#screen').getAttribute('aria-label'),
+                      /You have 5 guesses left\. Puzzle: blank, blank, blank, blank, blank\. Figure: none yet\. Letter:$/);
+
+         await enter(page, 'r');
+         await waitForReading(page);
+         const lines = await narrated(page);
+         const guess = lines.lastIndexOf('r');
+         assert.deepEqual(lines.slice(guess), [
+           'r', 'There is 1 r\'s', 'There are 5 letters in the puzzle.',
+           'The Category is: Movie Series', 'You have 5 guesses left.',
+           'Puzzle: r, blank, blank, blank, blank.', 'Figure: none yet.', 'Letter:',
+         ]);
+         assert.equal(await page.locator('#narration').getAttribute('aria-live'), 'polite');
+
+         for (const letter of 'ocky') {
+           await enter(page, letter);
+         }
+         await enter(page, 'n');
+         await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+         assert.ok((await narrated(page)).includes('CONGRATULATIONS!!!!'));
+         await expectNoSeriousFault(page, 'the end');
+         await closePage(page);
+       });
+
+  test('a whole game by the keyboard alone, through the controls in order', async () => {
+    const page = await openPage();
+    const focusOrder = [];
+    for (let i = 0; i < 4; ++i) {
+      await page.keyboard.press('Tab');
+      focusOrder.push(await page.evaluate(() => document.activeElement.id));
+    }
+    assert.deepEqual(focusOrder, ['screen', 'read-aloud', 'hold-messages', 'full-screen']);
+    for (const control of ['read-aloud', 'hold-messages', 'full-screen']) {
+      assert.ok((await page.getByRole(control === 'full-screen' ? 'button' : 'switch', {
+                  name: {'read-aloud': 'Read aloud', 'hold-messages': 'Hold messages',
+                         'full-screen': 'Full screen'}[control],
+                }).count()) === 1, `${control} has its name`);
+    }
+    // Back to the switch that holds messages, on with Space, and back to the picture.
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Space');
+    assert.equal(await page.locator('#hold-messages').isChecked(), true);
+    await page.keyboard.press('Shift+Tab');
+    await page.keyboard.press('Shift+Tab');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+
+    await enterRocky(page);
+    await enter(page, 'e');
+    // The miss's message waits for a key, however long.
+    await page.waitForTimeout(1500);
+    assert.equal(await page.evaluate(() => window.grelvin.reading), true);
+    assert.equal((await narrated(page)).at(-1), 'Sorry there are no e\'s');
+    // The key that ends the wait is the next guess; F2 then says the turn again.
+    await enter(page, 'r');
+    await press(page, 'F2');
+    await page.waitForFunction(
+        () => [...document.querySelectorAll('#narration p')].at(-1).textContent === 'Letter:');
+    const lines = await narrated(page);
+    assert.deepEqual(lines.slice(-6), lines.slice(-14, -8));
+    assert.equal(lines.at(-3), 'Puzzle: blank, blank, blank, blank, blank.');
+
+    for (const letter of 'rocky') {
+      await enter(page, letter);
+    }
+    await enter(page, 'n');
+    await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+    await closePage(page);
+  });
+});
