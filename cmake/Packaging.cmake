@@ -118,10 +118,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Grel Vin team <grelvin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the runtime libraries the program links and makes them the package's
-# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7) and the C++ library.
+# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7), libspeechd2 and
+# the C++ library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# --speak loads libspeechd only when asked, so it is no dependency of its own.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libspeechd2, speech-dispatcher")
+# --speak talks to the speech-dispatcher service, which the desktop's screen reader brings.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")
 
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_IGNORE_FILES "/\\\\.git/" "/build/")

@@ -35,13 +35,13 @@ target_link_options(grelvin_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[]
-  -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized']
+  -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized','instantiateWasm']
   "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge']"
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html page.js page.css share.js narration.js board.js lists.js
-                       manifest.webmanifest)
+set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
+                       lists.js manifest.webmanifest)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(

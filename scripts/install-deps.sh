@@ -26,11 +26,12 @@ if [ "$web" -eq 1 ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 
-# playwright-core for the browser test, as the lock file pins it (no browser is downloaded: the
-# test drives Debian's Chromium).
+# playwright-core and axe-core for the browser tests, as the lock file pins them (no browser is
+# downloaded: the tests drive Debian's Chromium).
 install_web_modules() {
-  if [ "$web" -eq 1 ] && [ ! -f tests/web/node_modules/playwright-core/package.json ]; then
-    echo "Installing playwright-core into tests/web/node_modules"
+  if [ "$web" -eq 1 ] && { [ ! -f tests/web/node_modules/playwright-core/package.json ] ||
+                           [ ! -f tests/web/node_modules/axe-core/package.json ]; }; then
+    echo "Installing playwright-core and axe-core into tests/web/node_modules"
     PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm ci --prefix tests/web --no-audit --no-fund --silent
   fi
 }

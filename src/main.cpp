@@ -23,7 +23,6 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
-#include "platform/speech/speech_dispatcher_voice.h"
 #include "program_options.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
@@ -31,6 +30,7 @@
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
+#include "platform/speech/speech_dispatcher_voice.h"
 #endif
 
 namespace {
@@ -92,9 +92,12 @@ class RunNarration {
     if (!options.narrationPath.empty()) {
       transcript_.emplace(options.narrationPath);
     }
+#if GRELVIN_WITH_SDL
+    // --speak goes with the window only; a build without one refuses to open it anyway.
     if (options.speak) {
       voice_.emplace();
     }
+#endif
   }
 
   // The backend to play on: `backend` itself when nothing of the narration was asked for, so
@@ -104,9 +107,11 @@ class RunNarration {
     if (transcript_) {
       listeners.push_back(&*transcript_);
     }
+#if GRELVIN_WITH_SDL
     if (voice_) {
       listeners.push_back(&*voice_);
     }
+#endif
     if (listeners.empty() && !hold_) {
       return backend;
     }
@@ -116,10 +121,14 @@ class RunNarration {
 
   // Whether the transcript file can be written, as it was opened before the run; false, the
   // message written, when it cannot.
-  bool opened() const { return reported(transcript_ ? transcript_->error() : std::string()); }
+  bool opened() const {
+    return reported(transcript_ ? transcript_->error() : std::string());
+  }
   // Puts the transcript file in place, if one was asked for; false, the message written, when
   // that fails.
-  bool writeTranscript() { return reported(transcript_ ? transcript_->commit() : std::string()); }
+  bool writeTranscript() {
+    return reported(transcript_ ? transcript_->commit() : std::string());
+  }
 
  private:
   static bool reported(const std::string& error) {
@@ -131,7 +140,9 @@ class RunNarration {
 
   bool hold_;
   std::optional<grelvin::NarrationTranscript> transcript_;
+#if GRELVIN_WITH_SDL
   std::optional<grelvin::SpeechDispatcherVoice> voice_;
+#endif
   std::optional<grelvin::NarrationRelay> relay_;
 };
 

@@ -366,6 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A display that is there but out of reach because the game may open too few files is not
 // reported as a missing display.
 TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers' runtime cannot check the program with five open files";
+#endif
   if (!onPath("Xvfb")) {
     GTEST_SKIP() << "needs Xvfb";
   }

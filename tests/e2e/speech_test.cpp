@@ -194,6 +194,13 @@ TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
     ASSERT_NO_FATAL_FAILURE(press({letter, "Return"}));
   }
   ASSERT_NO_FATAL_FAILURE(waitForLine("Would you like to play again? (yes/no):", 1));
+  // The player answers once the question has been heard.
+  for (double waited = 0; waited < kStepSeconds; waited += 0.1) {
+    if (comparable(readWhole(spoken())).find("play again yes no") != std::string::npos) {
+      break;
+    }
+    game.runFor(0.1);
+  }
   ASSERT_NO_FATAL_FAILURE(press({"n", "Return"}));
   const ProgramResult played = game.finish();
   ASSERT_EQ(played.exitStatus, 0) << played.standardError;

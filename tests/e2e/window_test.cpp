@@ -226,23 +226,13 @@ class WindowConformance : public testing::TestWithParam<ConformanceCase> {};
 constexpr double kShowsTheKeySeconds = 10.0;
 constexpr double kLookAgainSeconds = 0.05;
 
-std::vector<Rgb> coloursOf(const XClient::Image& image) {
-  std::vector<Rgb> colours;
-  colours.reserve(image.pixels.size());
-  for (const std::uint32_t pixel : image.pixels) {
-    colours.push_back(Rgb{static_cast<std::uint8_t>(pixel >> 16),
-                          static_cast<std::uint8_t>(pixel >> 8), static_cast<std::uint8_t>(pixel)});
-  }
-  return colours;
-}
-
 // "" once the window shows the reference; else what differed at the last look.
 std::string differenceOnceShown(XClient& client, unsigned long window, RunningProgram& game,
                                 const ConformanceReference& reference) {
   std::string difference;
   for (double looked = 0; looked < kShowsTheKeySeconds; looked += kLookAgainSeconds) {
     const std::optional<XClient::Image> image = client.image(window);
-    difference = image ? pictureDifference(coloursOf(*image), reference) : "no picture";
+    difference = image ? pictureDifference(image->colours(), reference) : "no picture";
     if (difference.empty() || !game.running()) {
       break;
     }

@@ -154,6 +154,22 @@ TEST(OutputFile, ATerminalDeviceIsWrittenStraightThroughAndStaysADevice) {
             "on screen");
 }
 
+// Standard output sent to a file in append mode gets the bytes added, not the file replaced.
+TEST(OutputFile, OneOfTheProcesssOwnDescriptorsIsWrittenAsItIs) {
+  const TestFolder folder("grelvin-output");
+  const std::string log = folder.path("log");
+  std::ofstream(log) << "earlier ";
+  const int appending = ::open(log.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  ASSERT_GE(appending, 0);
+  for (const std::string prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    EXPECT_EQ(write(prefix + std::to_string(appending), prefix), "");
+  }
+  ::close(appending);
+  EXPECT_EQ(contentsOf(log), "earlier /dev/fd//proc/self/fd/");
+  EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"log"});
+  EXPECT_NE(OutputFile("/dev/fd/999999").error(), "");
+}
+
 TEST(OutputFile, AFolderOrASocketIsRefusedAndLeftAlone) {
   const TestFolder folder("grelvin-output");
   fs::create_directory(folder.path("folder"));
@@ -191,6 +207,20 @@ TEST(OutputFile, WithoutACommitTheEarlierFileStaysAndNothingIsLeft) {
     }
     EXPECT_EQ(contentsOf(folder.path("out")), "earlier");
     EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"out"});
+  }
+}
+
+// A folder that took the name while the output was written makes the rename fail: the reason
+// is given and the temporary file goes.
+TEST(OutputFile, AFailedRenameLeavesNoTemporaryFile) {
+  for (const Temporary temporary : kTemporaries) {
+    const TestFolder folder("grelvin-output");
+    OutputFile output(folder.path("out"), temporary);
+    ASSERT_TRUE(output.write("bytes"));
+    fs::create_directories(folder.path("out/inside"));
+    EXPECT_NE(output.commit(), "");
+    EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"out"});
+    EXPECT_TRUE(fs::is_directory(folder.path("out/inside")));
   }
 }
 

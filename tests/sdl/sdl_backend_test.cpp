@@ -128,12 +128,6 @@ SDL_Window* onlyWindow() {
   return nullptr;
 }
 
-// The colour of a 0xRRGGBB or 0xAARRGGBB pixel.
-Rgb rgbOf(std::uint32_t pixel) {
-  return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
-             static_cast<std::uint8_t>(pixel)};
-}
-
 // What the backend's window shows on the X server, pixel by pixel, row by row; empty when it
 // cannot be read.
 std::vector<Rgb> shownOnXServer() {
@@ -148,13 +142,7 @@ std::vector<Rgb> shownOnXServer() {
   // has unloaded it.
   static XClient client(testDisplay());
   const std::optional<XClient::Image> image = client.image(info.info.x11.window);
-  std::vector<Rgb> colours;
-  if (image) {
-    for (const std::uint32_t pixel : image->pixels) {
-      colours.push_back(rgbOf(pixel));
-    }
-  }
-  return colours;
+  return image ? image->colours() : std::vector<Rgb>{};
 }
 
 void pushKeyDown(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE) {
@@ -351,7 +339,7 @@ std::vector<Rgb> shownInSurface(SDL_Window* window, PixelArea area) {
   }
   std::vector<Rgb> colours;
   for (const std::uint32_t pixel : argb) {
-    colours.push_back(rgbOf(pixel));
+    colours.push_back(rgbOfPixel(pixel));
   }
   return colours;
 }

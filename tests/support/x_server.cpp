@@ -178,6 +178,17 @@ bool XClient::requestClose(unsigned long window) {
   return sent != 0;
 }
 
+Rgb rgbOfPixel(std::uint32_t pixel) {
+  return Rgb{static_cast<std::uint8_t>(pixel >> 16), static_cast<std::uint8_t>(pixel >> 8),
+             static_cast<std::uint8_t>(pixel)};
+}
+
+std::vector<Rgb> XClient::Image::colours() const {
+  std::vector<Rgb> colours(pixels.size());
+  std::transform(pixels.begin(), pixels.end(), colours.begin(), rgbOfPixel);
+  return colours;
+}
+
 std::string xdotoolKeyName(std::string_view scriptKey) {
   struct Name {
     std::string_view scriptKey;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/frame.h"
+#include "platform/screen_mode.h"
 #include "support/run_program.h"
 
 namespace grelvin {
@@ -43,12 +45,7 @@ class XClient {
   bool connected() const { return display_ != nullptr; }
 
   // Where the window is on the screen, and its size.
-  struct Geometry {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-  };
+  using Geometry = PixelArea;
   std::optional<Geometry> geometry(unsigned long window);
 
   // What the window shows, 0xRRGGBB row by row.
@@ -56,6 +53,8 @@ class XClient {
     int width = 0;
     int height = 0;
     std::vector<std::uint32_t> pixels;
+    // The same pixels as colours.
+    std::vector<Rgb> colours() const;
   };
   std::optional<Image> image(unsigned long window);
 
@@ -69,6 +68,9 @@ class XClient {
   Xlib* xlib_;
   void* display_ = nullptr;
 };
+
+// The colour of a 0xRRGGBB pixel; the top byte (the alpha of 0xAARRGGBB) is ignored.
+Rgb rgbOfPixel(std::uint32_t pixel);
 
 // xdotool's name for one key of a key script ("{Enter}" is Return, "a" is a); throws
 // std::invalid_argument for a key it has no name for.

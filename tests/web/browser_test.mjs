@@ -613,15 +613,52 @@ describe('the game in Chromium', {concurrency: true}, () => {
     assert.match(await page.locator('#message-text').innerText(), /served over HTTP/);
     await closePage(page);
 
+    // A game that fails to load says so plainly, with no error left uncaught in the page.
     const broken = await openPage();
     await broken.route('**/grelvin.wasm', (route) =>
       route.fulfill({status: 200, contentType: 'application/wasm', body: 'not a wasm file'}));
     await broken.goto(site.url);
     await broken.waitForFunction(() => window.grelvin.failure !== null, null, {timeout: 10000});
-    assert.match(await broken.locator('#message-text').innerText(), /stopped with an error/);
-    assert.equal(await broken.locator('#message').isVisible(), true);
-    await broken.context().close();
+    assert.equal(await broken.locator('#message-text').innerText(),
+                 'Grel Vin could not be loaded. Check the connection, then try again.');
+    assert.equal(await broken.locator('#message-button').innerText(), 'Try again');
+    await closePage(broken);
   });
+
+  test('a game file that never arrives is given up after 30 seconds, and can be tried again',
+       async () => {
+    const page = await openPage();
+    let answer = null;
+    await page.route('**/grelvin.wasm', (route) => {
+      if (answer === null) {
+        return new Promise(() => {});  // the first request never answers
+      }
+      return route.continue();
+    });
+    // The page's clock stands still from its start, so that only runFor moves it. It runs from
+    // its install until it is paused: the pause is far enough ahead for a loaded machine.
+    await page.clock.install({time: 0});
+    await page.clock.pauseAt(3600 * 1000);
+    await page.goto(site.url);
+    // The limit is in milliseconds: nothing is said a moment before 30 seconds, then it is.
+    await page.clock.runFor(29900);
+    assert.equal(await page.evaluate(() => window.grelvin.failure), null);
+    await page.clock.runFor(200);
+    assert.equal(await page.evaluate(() => window.grelvin.failure),
+                 'the game could not be loaded');
+    assert.equal(await page.locator('#message').isVisible(), true);
+    answer = 'continue';
+    await page.clock.resume();
+    await page.locator('#message-button').click();
+    await page.waitForLoadState();
+    await waitForReading(page);
+    await closePage(page);
+  });
+});
+
+// The page as a phone's app: the letter board, composed letters, the lists, the controls,
+// offline play. A suite of their own, so that fewer games share the browser at once.
+describe('the web app in Chromium', {concurrency: true}, () => {
   for (const [shape, viewport] of [['portrait', {width: 390, height: 844}],
                                    ['landscape', {width: 844, height: 390}]]) {
     test(`a whole one-player game with the letter board alone, on a ${shape} phone`, async () => {

@@ -153,6 +153,30 @@ std::string followLinks(std::string path) {
   return {};
 }
 
+// The descriptor that a name of the process's own descriptors stands for (/dev/stdout,
+// /dev/fd/3), or -1. Such an output goes to that descriptor as it is, even when it is a file:
+// `--text-dump /dev/stdout >> log` adds to the log instead of replacing it.
+int ownDescriptorNamed(std::string_view path) {
+  if (path == "/dev/stdout") {
+    return STDOUT_FILENO;
+  }
+  if (path == "/dev/stderr") {
+    return STDERR_FILENO;
+  }
+  for (const std::string_view prefix :
+       {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+    if (path.starts_with(prefix)) {
+      const std::string_view number = path.substr(prefix.size());
+      if (number.empty() || number.size() > 9 ||
+          number.find_first_not_of("0123456789") != std::string_view::npos) {
+        return -1;
+      }
+      return std::stoi(std::string(number));
+    }
+  }
+  return -1;
+}
+
 // A new file gets the permissions fopen would give it: 0666 less the umask.
 mode_t newFileMode() {
   const mode_t mask = ::umask(0);
@@ -200,6 +224,15 @@ std::string randomSuffix() {
 OutputFile::OutputFile(const std::string& path, Temporary temporary) : path_(path) {
   if (path.empty()) {
     error_ = "no file name";
+    return;
+  }
+  if (const int own = ownDescriptorNamed(path); own >= 0) {
+    descriptor_ = ::fcntl(own, F_DUPFD_CLOEXEC, 0);
+    if (descriptor_ < 0) {
+      failWith("cannot open");
+      return;
+    }
+    kind_ = Kind::Straight;
     return;
   }
   struct stat status {};

@@ -17,8 +17,9 @@ namespace grelvin {
 //   allows (O_TMPFILE), and otherwise a hidden ".grelvin-XXXXXX" that SIGTERM, SIGHUP and SIGINT
 //   remove before the process ends;
 // - respects what the name stands for: a symbolic link is followed to its target, a character
-//   device (/dev/stdout, /dev/null) or a FIFO is written straight to, and anything else (a
-//   folder, a socket, a block device) is refused.
+//   device (/dev/null, a terminal) or a FIFO is written straight to, one of the process's own
+//   descriptors (/dev/stdout, /dev/fd/N) is written to as it is, whatever it leads to, and
+//   anything else (a folder, a socket, a block device) is refused.
 //
 // Open the output before the work that makes its bytes (so that a bad name fails at once), write
 // as the bytes come, then commit(). An OutputFile destroyed without a commit leaves the target as

@@ -9,8 +9,7 @@
 namespace grelvin {
 
 // Speaks the narration through speech-dispatcher, the service Linux desktop screen readers use.
-// libspeechd is loaded only here, when the player asked for speech, so that other runs load
-// nothing of it. Without the service the voice says so once on standard error and stays silent;
+// Without the service the voice says so once on standard error and stays silent;
 // the game plays on. A new turn of the round cuts short what is still being spoken.
 class SpeechDispatcherVoice final : public NarrationListener {
  public:

@@ -27,6 +27,8 @@
   const kToneGain = 4000 / 32767;
   // Tones from here up are not heard, but the game still waits for them (the menu's 32766 Hz).
   const kInaudibleHertz = 20000;
+  // How long the game's files may take to arrive and compile before the page gives up.
+  const kLoadMilliseconds = 30000;
 
   // The names of the keys the game takes (KeyboardEvent.key), as the game tells them at its
   // start; it maps them to the PC's codes itself. Function keys stay the browser's (F5 reloads,
@@ -623,8 +625,20 @@
     },
   });
 
+  const loading = window.grelvinGameLoading({
+    wasmUrl: 'grelvin.wasm',
+    limitMilliseconds: kLoadMilliseconds,
+    onFailed() {
+      failure = 'the game could not be loaded';
+      stop();
+      messageButton.textContent = 'Try again';
+      showMessage('Grel Vin could not be loaded. Check the connection, then try again.', true);
+    },
+  });
+
   window.Module = {
     grelvinPage: page,
+    instantiateWasm: loading.instantiateWasm,
     grelvinShare: window.grelvinShare,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
@@ -632,7 +646,7 @@
   };
   window.addEventListener('error', (event) => {
     if (event.target && event.target.tagName === 'SCRIPT') {
-      fail('the game could not be loaded (' + event.target.src + ').');
+      loading.failed();
     } else if (event.message) {
       fail(event.message);
     }
