@@ -23,7 +23,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool speech-dispatcher
+  xvfb xdotool speech-dispatcher gifsicle
   "$@"
 )
 if [ "$windows" -eq 1 ]; then

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -120,6 +121,15 @@ struct SdlBackend::State {
             break;
         }
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A click (or a tap) on the picture; the menu chooses the item there.
+        if (event.button.button == SDL_BUTTON_LEFT && picturePresses.size() < kMostPresses) {
+          if (const std::optional<PicturePoint> point =
+                  window.picturePointAt(event.button.x, event.button.y)) {
+            picturePresses.push_back(*point);
+          }
+        }
+        break;
       default:
         window.handleEvent(event);
         break;
@@ -145,6 +155,8 @@ struct SdlBackend::State {
   Speaker speaker;
   Keyboard keyboard;
   WindowCaptures captures;
+  static constexpr std::size_t kMostPresses = 16;
+  std::deque<PicturePoint> picturePresses;
 };
 
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -173,6 +185,15 @@ void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::strin
   }
   state_->speaker.closeIfDone(state_->clock.nowSeconds());
   state_->keyboard.takeKeys(pressed);
+}
+
+std::optional<PicturePoint> SdlBackend::takePicturePress() {
+  if (state_->picturePresses.empty()) {
+    return std::nullopt;
+  }
+  const PicturePoint press = state_->picturePresses.front();
+  state_->picturePresses.pop_front();
+  return press;
 }
 
 void SdlBackend::waitUntil(double deadlineSeconds) {

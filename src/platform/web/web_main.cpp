@@ -112,11 +112,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_make_challenge() {
 }
 
 int main() {
-  grelvin::WebBackend backend;
+  // The page may replace the one-player list while the game runs (the one the player chose).
+  grelvin::GameFlowSetup setup = gameSetup();
+  grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;
   try {
-    const grelvin::GameFlowSetup setup = gameSetup();
     grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     backend.showEnded();
