@@ -1,7 +1,10 @@
 // Measures the web page as a player meets it, in Debian's headless Chromium on 127.0.0.1:
-// the size of the site, the time from navigation to the menu's first frame, the processor time
-// the page takes while the title screen waits and while the menu pulses, and the time from a key
-// press to the canvas change that shows it. Prints a table; times nothing in the test suite.
+// the size of the site (without the puzzle lists, fetched only when chosen), the time from
+// navigation to the first frame that shows something, from a cold cache (a new browser
+// profile) and a warm one (a reload, the offline cache in place), the whole browser's processor
+// time (every one of its processes) while the title screen waits and while the menu pulses,
+// beside a bare page that changes one element 30 times a second, and the time from a key press
+// to the canvas change that shows it. Prints a table; times nothing in the test suite.
 //
 // Usage: node bench/measure_web.mjs [--site build/web/site] [--chromium /usr/bin/chromium]
 // (`make measure-web` builds the site first.)
@@ -38,7 +41,8 @@ function median(values) {
 
 const siteFolder = resolve(options.site);
 const sizes = {};
-for (const name of readdirSync(siteFolder)) {
+for (const name of readdirSync(siteFolder).filter((name) =>
+  statSync(join(siteFolder, name)).isFile())) {
   const bytes = readFileSync(join(siteFolder, name));
   sizes[name] = {raw: statSync(join(siteFolder, name)).size, gzip: gzipSync(bytes, {level: 9}).length};
 }
@@ -57,14 +61,23 @@ const browser = await chromium.launch({
 });
 const rows = [];
 
-// Records, in the page, when each putImageData happens and when each key went down.
+// Records, in the page, when each putImageData happens, when the first one that is not all
+// black happens, and when each key went down.
 function instrument() {
   window.drawTimes = [];
   window.keyTimes = [];
+  window.firstVisibleMs = null;
   const putImageData = CanvasRenderingContext2D.prototype.putImageData;
   CanvasRenderingContext2D.prototype.putImageData = function (...args) {
     const result = putImageData.apply(this, args);
-    window.drawTimes.push(performance.now());
+    const now = performance.now();
+    window.drawTimes.push(now);
+    if (window.firstVisibleMs === null) {
+      const words = new Uint32Array(args[0].data.buffer);
+      if (words.some((word) => (word & 0xffffff) !== 0)) {
+        window.firstVisibleMs = now;
+      }
+    }
     return result;
   };
   document.addEventListener('keydown', (event) => window.keyTimes.push(event.timeStamp), true);
@@ -77,26 +90,37 @@ async function newPage() {
   return page;
 }
 
-// Navigation to the menu's first frame on the canvas.
-const firstFrameMs = [];
+function spread(values) {
+  return `min ${Math.min(...values).toFixed(0)} ms, median ${median(values).toFixed(0)} ms, max ${
+    Math.max(...values).toFixed(0)} ms`;
+}
+
+// Navigation to the first frame that shows something: each cold load in a new profile, then a
+// warm reload in the same one (the offline cache has taken over by then).
+const coldMs = [];
+const warmMs = [];
 for (let i = 0; i < kNavigations; ++i) {
   const page = await newPage();
   await page.goto(site.url);
-  await page.waitForFunction(() => window.drawTimes.length > 0);
-  firstFrameMs.push(await page.evaluate(() => window.drawTimes[0]));
+  await page.waitForFunction(() => window.firstVisibleMs !== null);
+  coldMs.push(await page.evaluate(() => window.firstVisibleMs));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.reload();
+  await page.waitForFunction(() => window.firstVisibleMs !== null);
+  warmMs.push(await page.evaluate(() => window.firstVisibleMs));
   await page.context().close();
 }
-rows.push(['navigation to the first menu frame',
-           `median ${median(firstFrameMs).toFixed(0)} ms, worst ${
-             Math.max(...firstFrameMs).toFixed(0)} ms (${kNavigations} loads)`]);
+rows.push(['navigation to the first frame that shows something, cold cache',
+           `${spread(coldMs)} (${kNavigations} loads)`]);
+rows.push(['the same, warm cache (a reload)', `${spread(warmMs)} (${kNavigations} loads)`]);
 
-// Processor time: the page's own task time (DevTools' TaskDuration) and the renderer process's
-// processor time (SystemInfo), over a stretch of real time.
+// Processor time: the page's own task time (DevTools' TaskDuration) and the whole browser's
+// processor time, every process it has (SystemInfo: browser, renderers, GPU, audio and the rest),
+// over a stretch of real time with this page alone open.
 const browserSession = await browser.newBrowserCDPSession();
-async function rendererCpuSeconds() {
+async function browserCpuSeconds() {
   const {processInfo} = await browserSession.send('SystemInfo.getProcessInfo');
-  return processInfo.filter((process) => process.type === 'renderer')
-      .reduce((sum, process) => sum + process.cpuTime, 0);
+  return processInfo.reduce((sum, process) => sum + process.cpuTime, 0);
 }
 async function measureCpu(page, label) {
   const session = await page.context().newCDPSession(page);
@@ -104,14 +128,23 @@ async function measureCpu(page, label) {
   const taskSeconds = async () => (await session.send('Performance.getMetrics')).metrics
       .find((metric) => metric.name === 'TaskDuration').value;
   const taskBefore = await taskSeconds();
-  const rendererBefore = await rendererCpuSeconds();
+  const browserBefore = await browserCpuSeconds();
   const startMs = Date.now();
   await page.waitForTimeout(kIdleSeconds * 1000);
   const elapsedSeconds = (Date.now() - startMs) / 1000;
   const taskShare = (await taskSeconds() - taskBefore) / elapsedSeconds;
-  const rendererShare = (await rendererCpuSeconds() - rendererBefore) / elapsedSeconds;
+  const browserShare = (await browserCpuSeconds() - browserBefore) / elapsedSeconds;
   rows.push([label, `${(100 * taskShare).toFixed(2)} % of a core (page tasks), ${
-    (100 * rendererShare).toFixed(2)} % (renderer process), over ${kIdleSeconds} s`]);
+    (100 * browserShare).toFixed(2)} % (the whole browser), over ${kIdleSeconds} s`]);
+}
+
+// The yardstick: a bare page that changes one element 30 times a second.
+{
+  const bare = await newPage();
+  await bare.setContent('<p id="n">0</p><script>let n = 0; setInterval(() => { ' +
+                        'document.getElementById("n").textContent = ++n; }, 1000 / 30);</script>');
+  await measureCpu(bare, 'CPU of a bare page changing one element 30 times a second');
+  await bare.context().close();
 }
 
 const page = await newPage();
@@ -161,7 +194,7 @@ site.server.close();
 console.log('| figure | measured |');
 console.log('|---|---|');
 console.log(`| site: grelvin.js + grelvin.wasm | ${kib(gameRaw)}, ${kib(gameGzip)} gzipped |`);
-console.log(`| site: every file | ${kib(siteRaw)}, ${kib(siteGzip)} gzipped |`);
+console.log(`| site: every file but the puzzle lists | ${kib(siteRaw)}, ${kib(siteGzip)} gzipped |`);
 for (const [label, value] of rows) {
   console.log(`| ${label} | ${value} |`);
 }

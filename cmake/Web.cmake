@@ -16,13 +16,18 @@ set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
 add_executable(grelvin_web
   src/platform/web/web_backend.cpp
-  src/platform/web/web_main.cpp)
+  src/platform/web/web_main.cpp
+  src/platform/web/web_puzzle_lists.cpp)
 target_link_libraries(grelvin_web PRIVATE grelvin_game)
 set_target_properties(grelvin_web PROPERTIES
   OUTPUT_NAME grelvin SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${GRELVIN_SITE_DIR}")
 target_link_options(grelvin_web PRIVATE
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['grelvin_page_wait']"
+  # Code that never waits, left as it is, would be made ready to suspend: the library's (no
+  # library function calls back into the game), the reading of a chosen puzzle list, and the
+  # game's own functions that only compute.
+  "-sASYNCIFY_REMOVE=['std::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*','grelvin::readChallengeCode*','grelvin::makeChallengeCode*','grelvin::challengeFromTyped*','grelvin::isoDate*','grelvin::puzzleNarration*','grelvin::figureNarration*','grelvin::formatNumber*','grelvin::portableShortestForm*','grelvin::shownExcerpt*','grelvin::cp437FromUtf8*','grelvin::utf8FromCp437*','grelvin::puzzleFromAnswer*','grelvin::builtinPuzzles*','grelvin::evaluateGuess*','grelvin::resetGameState*']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sFILESYSTEM=0
@@ -35,7 +40,8 @@ target_link_options(grelvin_web PRIVATE
   --closure=0)
 
 # The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js keep.js)
+set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
+                       lists.js manifest.webmanifest keep.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -59,16 +65,45 @@ ExternalProject_Add(grelvin_host_tools
   INSTALL_COMMAND ""
   BUILD_BYPRODUCTS "${GRELVIN_HOST_DIR}/grelvin_icon_maker" "${GRELVIN_HOST_DIR}/grelvin")
 
-set(GRELVIN_SITE_ICONS "${GRELVIN_SITE_DIR}/favicon.png" "${GRELVIN_SITE_DIR}/icon.png")
+set(GRELVIN_SITE_ICONS "${GRELVIN_SITE_DIR}/favicon.png" "${GRELVIN_SITE_DIR}/icon.png"
+                       "${GRELVIN_SITE_DIR}/icon-512.png")
 add_custom_command(
   OUTPUT ${GRELVIN_SITE_ICONS}
   COMMAND "${GRELVIN_HOST_DIR}/grelvin_icon_maker" 96 "${GRELVIN_SITE_DIR}/favicon.png"
-          192 "${GRELVIN_SITE_DIR}/icon.png"
+          192 "${GRELVIN_SITE_DIR}/icon.png" 512 "${GRELVIN_SITE_DIR}/icon-512.png"
   DEPENDS grelvin_host_tools "${GRELVIN_HOST_DIR}/grelvin_icon_maker"
   COMMENT "Drawing the page's icons from the standing figure"
   VERBATIM)
 
-add_custom_target(grelvin_site ALL DEPENDS grelvin_web ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS})
+# The shipped puzzle lists, which the page fetches when the player chooses one.
+file(GLOB GRELVIN_SHIPPED_LISTS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/puzzles/*.txt")
+set(GRELVIN_LIST_OUTPUTS)
+foreach(list IN LISTS GRELVIN_SHIPPED_LISTS)
+  get_filename_component(list_file "${list}" NAME)
+  add_custom_command(
+    OUTPUT "${GRELVIN_SITE_DIR}/puzzles/${list_file}"
+    COMMAND ${CMAKE_COMMAND} -E copy "${list}" "${GRELVIN_SITE_DIR}/puzzles/${list_file}"
+    DEPENDS "${list}"
+    VERBATIM)
+  list(APPEND GRELVIN_LIST_OUTPUTS "${GRELVIN_SITE_DIR}/puzzles/${list_file}")
+endforeach()
+
+# The service worker keeps the whole site for offline play, in a cache named after the contents
+# of its files: a new build brings a new name, and the old cache goes.
+set(GRELVIN_CACHED_FILES ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS} ${GRELVIN_LIST_OUTPUTS})
+add_custom_command(
+  OUTPUT "${GRELVIN_SITE_DIR}/sw.js"
+  COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${GRELVIN_SITE_DIR} -DTEMPLATE=${GRELVIN_WEB_DIR}/sw.js
+          "-DFILES=${GRELVIN_CACHED_FILES};${GRELVIN_SITE_DIR}/grelvin.js;${GRELVIN_SITE_DIR}/grelvin.wasm"
+          -P "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
+  # grelvin_web stands for grelvin.js and grelvin.wasm, linked together.
+  DEPENDS grelvin_web ${GRELVIN_CACHED_FILES} "${GRELVIN_WEB_DIR}/sw.js"
+          "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
+  COMMENT "Naming the offline cache after the site's contents"
+  VERBATIM)
+
+add_custom_target(grelvin_site ALL DEPENDS grelvin_web ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS}
+                                           ${GRELVIN_LIST_OUTPUTS} "${GRELVIN_SITE_DIR}/sw.js")
 
 # The browser test: the site in Debian's Chromium, compared with the headless program.
 find_program(GRELVIN_CHROMIUM chromium)

@@ -7,6 +7,7 @@
 #include "platform/calendar.h"
 #include "platform/file_reading.h"
 #include "platform/headless/output_file.h"
+#include "player_state.h"
 
 namespace grelvin {
 namespace {
@@ -33,15 +34,7 @@ std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
 }
 
 std::string dailyResultPath() {
-  const char* stateHome = std::getenv("XDG_STATE_HOME");
-  if (stateHome != nullptr && stateHome[0] == '/') {
-    return std::string(stateHome) + "/grelvin/daily-result.txt";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.local/state/grelvin/daily-result.txt";
-  }
-  return {};
+  return playerStateFile("daily-result.txt");
 }
 
 }  // namespace grelvin

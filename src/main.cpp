@@ -1,7 +1,6 @@
 // The program entry: reads the options, picks the backend, then runs the game.
 
 #include <array>
-#include <csignal>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -22,13 +21,13 @@
 #include "platform/headless/run_outputs.h"
 #include "platform/key_session.h"
 #include "platform/narration_relay.h"
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
-#include "standard_descriptors.h"
 #include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
@@ -298,8 +297,7 @@ struct RunOutput {
 };
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  // Beyond a file size limit a write then fails with a message, instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
+  grelvin::os::keepRunningPastFileSizeLimit();
   if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
     std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
@@ -437,9 +435,15 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  grelvin::openClosedStandardDescriptors();
+  grelvin::os::openClosedStandardStreams();
   try {
-    const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
+    std::vector<std::string> arguments = grelvin::os::utf8Arguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments) {
+      argumentPointers.push_back(argument.data());
+    }
+    const grelvin::CommandLine commandLine = grelvin::readCommandLine(
+        static_cast<int>(argumentPointers.size()), argumentPointers.data());
     if (commandLine.exitNow) {
       return *commandLine.exitNow;
     }

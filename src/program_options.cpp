@@ -21,6 +21,7 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/os/os.h"
 #include "platform/shown_text.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
@@ -32,13 +33,19 @@ namespace {
 // Where `--puzzles NAME` looks for a shipped list: the installed folder, found from the game's
 // own folder (so that any install prefix works), and in a build folder the source tree's lists.
 std::vector<std::string> shippedPuzzleFolders() {
-  std::error_code error;
-  const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
+  // The program's path is UTF-8, as are the names the lists are opened by.
+  const std::string game = os::programPath();
+  if (game.empty()) {
     return {};
   }
-  const std::filesystem::path folder = game.parent_path();
-  return {(folder / kPuzzleFolderFromProgram).lexically_normal(), folder / kBuildTreePuzzleLink};
+  const auto utf8 = [](const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+  };
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(game.begin(), game.end())).parent_path();
+  return {utf8((folder / kPuzzleFolderFromProgram).lexically_normal()),
+          utf8(folder / kBuildTreePuzzleLink)};
 }
 
 // The one-player puzzles the options ask for; false (the faults on standard error) when the list

@@ -1,66 +1,24 @@
 #include "statistics_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "platform/file_reading.h"
 #include "platform/headless/output_file.h"
+#include "platform/os/os.h"
 #include "platform/shown_text.h"
+#include "player_state.h"
 
 namespace grelvin {
 namespace {
 
 // Another game holds the lock only while it adds a round: a few milliseconds.
-constexpr auto kLongestLockWait = std::chrono::seconds(5);
-constexpr auto kLockRetry = std::chrono::milliseconds(5);
+constexpr double kLongestLockWaitSeconds = 5;
 
 std::string shownPath(const std::string& path) {
   return shownExcerpt(path, kFileNameCharacters);
 }
-
-// Holds the file's lock (a lock file beside it) for its lifetime, if it got it.
-class FileLock {
- public:
-  explicit FileLock(const std::string& path) {
-    descriptor_ = ::open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (descriptor_ < 0) {
-      error_ = std::strerror(errno);
-      return;
-    }
-    const auto giveUp = std::chrono::steady_clock::now() + kLongestLockWait;
-    while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0) {
-      if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() > giveUp) {
-        error_ = errno == EWOULDBLOCK ? "another game holds it" : std::strerror(errno);
-        return;
-      }
-      std::this_thread::sleep_for(kLockRetry);
-    }
-    locked_ = true;
-  }
-  ~FileLock() {
-    if (descriptor_ >= 0) {
-      ::close(descriptor_);  // lets the lock go
-    }
-  }
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-
-  bool locked() const { return locked_; }
-  const std::string& error() const { return error_; }
-
- private:
-  int descriptor_ = -1;
-  bool locked_ = false;
-  std::string error_;
-};
 
 enum class Found { Statistics, Missing, Damaged, Unreadable };
 
@@ -99,15 +57,7 @@ FileState readFile(const std::string& path) {
 }  // namespace
 
 std::string defaultStatisticsPath() {
-  const char* state = std::getenv("XDG_STATE_HOME");
-  if (state != nullptr && state[0] == '/') {
-    return std::string(state) + "/grelvin/statistics";
-  }
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') {
-    return std::string(home) + "/.local/state/grelvin/statistics";
-  }
-  return {};
+  return playerStateFile("statistics");
 }
 
 std::string StatisticsFile::say(const std::string& message) {
@@ -131,7 +81,7 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
                  error.message());
     }
   }
-  const FileLock lock(path_);
+  const os::ExclusiveFileLock lock(path_ + ".lock", kLongestLockWaitSeconds);
   if (!lock.locked()) {
     return say("cannot lock the statistics " + shownPath(path_) + ": " + lock.error());
   }

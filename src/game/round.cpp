@@ -129,6 +129,8 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
   if (isWholeAllowance(state.guessesLeft)) {
     state.guessAllowance = state.guessesLeft;
   }
+  // The letters tried so far, for backends that show them (the web page's letter board).
+  std::string triedLetters;
   while (true) {
     services.clearScreen();
     services.startRoundSummary();
@@ -147,7 +149,10 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
     services.endRoundSummary();
 
     services.moveCursor(kPromptRow, 1);
-    const std::string guess = services.inputLine("Letter:  ");
+    const std::string guess = services.inputGuess("Letter:  ", triedLetters);
+    if (guess.size() == 1 && triedLetters.find(guess) == std::string::npos) {
+      triedLetters += guess;
+    }
     GuessOutcome outcome = evaluateGuess(state, guess);
     switch (outcome.result) {
       case GuessResult::Empty:

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/awaited_input.h"
 #include "platform/frame.h"
 
 namespace grelvin {
@@ -77,6 +79,13 @@ class Backend {
   // previous one has ended; a frequency too high to hear (32766 Hz) still lasts its time.
   virtual void startTone(double frequencyHertz, double durationSeconds) = 0;
 
+  // Optional. The game tells what it waits for whenever that changes (the Letter prompt again
+  // after a guess counts as a change when the tried letters did), before it waits. Backends
+  // without keys of their own on the screen ignore it.
+  virtual void inputAwaited(const AwaitedInputNotice& /*notice*/) {}
+  // Optional. The oldest press of the pointer on the picture not yet taken, if any; presses
+  // outside the picture are not reported. The menu reads it while it waits.
+  virtual std::optional<PicturePoint> takePicturePress() { return std::nullopt; }
   // What the backend wants of the narration (platform/narration.h), asked once when the core
   // starts: `lines`, the narration lines (narrate, narrateNewScreen, and F2 repeats the last
   // round summary and the prompt instead of being a key); `holdMessages`, the short timed

@@ -127,7 +127,15 @@ std::string Services::pollKey() {
   return keyBuffer_.take();
 }
 
+void Services::announceInput(const AwaitedInputNotice& notice) {
+  if (announcedInput_ != notice) {
+    announcedInput_ = notice;
+    backend_.inputAwaited(notice);
+  }
+}
+
 void Services::waitForAnyKey() {
+  announceInput({.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}});
   while (pollKey().empty()) {
     waitUntil(kNoDeadline);
   }
@@ -278,13 +286,24 @@ auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decl
 }
 
 std::string Services::inputLine(std::string_view prompt) {
+  announceInput({.awaited = AwaitedInput::LineEntry, .triedLetters = {}});
+  return enterText(prompt);
+}
+
+std::string Services::enterText(std::string_view prompt) {
   return *enterUntilAccepted(prompt,
                              [](std::string_view typed) { return parseEnteredText(typed); });
 }
 
 float Services::inputNumber(std::string_view prompt) {
+  announceInput({.awaited = AwaitedInput::LineEntry, .triedLetters = {}});
   return *enterUntilAccepted(prompt,
                              [](std::string_view typed) { return parseEnteredNumber(typed); });
+}
+
+std::string Services::inputGuess(std::string_view prompt, std::string_view triedLetters) {
+  announceInput({.awaited = AwaitedInput::LetterGuess, .triedLetters = std::string(triedLetters)});
+  return enterText(prompt);
 }
 
 }  // namespace grelvin

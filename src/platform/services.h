@@ -47,6 +47,15 @@ class Services {
   std::string inputLine(std::string_view prompt);
   // As inputLine, for a number; an empty entry is 0.
   float inputNumber(std::string_view prompt);
+  // As inputLine, for the round's guess; `triedLetters` are the round's guesses of one
+  // character so far (see AwaitedInputNotice).
+  std::string inputGuess(std::string_view prompt, std::string_view triedLetters);
+
+  // Tells the backend what the game waits for now (only when that changed). Line entry and
+  // "any key" tell it themselves; the menu tells its own.
+  void announceInput(const AwaitedInputNotice& notice);
+  // The oldest press of the pointer on the picture not yet taken, if any.
+  std::optional<PicturePoint> takePicturePress() { return backend_.takePicturePress(); }
 
   // Never waits: "" when no key, else the key, taken out of the buffer.
   std::string pollKey();
@@ -105,6 +114,7 @@ class Services {
   template <typename Parser>
   auto enterUntilAccepted(std::string_view prompt, Parser parse) -> decltype(parse(""));
   std::string readTypedLine();
+  std::string enterText(std::string_view prompt);
   std::string nextKeyShowingCursor();
   void collectKeys(bool reading);
   void present(std::optional<TextCell> entryCursor = std::nullopt);
@@ -130,6 +140,7 @@ class Services {
   std::uint64_t deliveries_ = 0;  // the looks at the keyboard that found keys
   std::uint64_t presentedRevision_ = UINT64_MAX;
   std::optional<TextCell> presentedCursor_;
+  std::optional<AwaitedInputNotice> announcedInput_;
 };
 
 }  // namespace grelvin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,28 @@ double selectionTop(int selection) {
   return kFirstSelectionTop + kSelectionStep * (selection - 1);
 }
 
+// The nearest picture pixel of a world point, as the drawing rounds it (never exactly halfway
+// for these boxes).
+int pixelX(double x) {
+  return static_cast<int>(std::lround(x * (kScreenWidth - 1) / kWorldSize));
+}
+int pixelY(double y) {
+  return static_cast<int>(std::lround(y * (kScreenHeight - 1) / kWorldSize));
+}
+
+// The keys a press on an item stands for: Up or Down until the selection is there, then Space.
+struct PressedItem {
+  int item = 0;  // 0: none
+
+  std::string nextKey(int selection) {
+    if (item == selection) {
+      item = 0;
+      return keys::kSpace;
+    }
+    return item < selection ? keys::kUp : keys::kDown;
+  }
+};
+
 void drawSelectionBox(Services& services, int selection, int colour) {
   const double top = selectionTop(selection);
   services.drawBox({kSelectionLeft, top}, {kSelectionRight, top + kSelectionHeight}, colour);
@@ -148,6 +171,19 @@ void playMenuClick(Services& services) {
   services.playTone(kSilentHertz, kSilentTicks);
 }
 
+std::optional<MenuItem> menuItemAt(PicturePoint point) {
+  if (point.x < pixelX(kSelectionLeft) || point.x > pixelX(kSelectionRight)) {
+    return std::nullopt;
+  }
+  for (int item = kFirstItem; item <= kLastItem; ++item) {
+    const double top = selectionTop(item);
+    if (point.y >= pixelY(top) && point.y <= pixelY(top + kSelectionHeight)) {
+      return static_cast<MenuItem>(item);
+    }
+  }
+  return std::nullopt;
+}
+
 MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   drawMenu(services);
   int selection = kFirstItem;
@@ -156,8 +192,16 @@ MenuItem showMainMenu(Services& services, MenuMemory& memory) {
   drawSelectionBox(services, selection, kTextColourArgument);
   narrateSelection(services, selection);
 
+  services.announceInput({.awaited = AwaitedInput::MenuChoice, .triedLetters = {}});
+  PressedItem pressed;
   while (true) {
-    const std::string key = services.pollKey();
+    // A press on an item stands for the keys that choose it; they come before the keyboard's.
+    if (pressed.item == 0) {
+      if (const std::optional<PicturePoint> press = services.takePicturePress()) {
+        pressed.item = static_cast<int>(menuItemAt(*press).value_or(MenuItem{0}));
+      }
+    }
+    const std::string key = pressed.item != 0 ? pressed.nextKey(selection) : services.pollKey();
     if (key == keys::kUp || key == keys::kDown) {
       drawSelectionBox(services, selection, kEraseColour);
       selection = std::clamp(selection + (key == keys::kUp ? -1 : 1), kFirstItem, kLastItem);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/services.h"
 
 namespace grelvin {
@@ -17,7 +19,11 @@ struct MenuMemory {
 // second on every machine.
 inline constexpr double kMenuPassSeconds = 1.0 / 30.0;
 
-// Draws the menu and runs its key loop until Space; returns the selected item.
+// The item whose selection box holds the point of the picture, if any.
+std::optional<MenuItem> menuItemAt(PicturePoint point);
+
+// Draws the menu and runs its key loop until Space; returns the selected item. A press on an
+// item in the picture chooses it with the keys a player would press: Up or Down to it, then Space.
 MenuItem showMainMenu(Services& services, MenuMemory& memory);
 // 44 nested grey box outlines inward from the rectangle (x1, y1)-(x2, y2), in world units.
 void drawGradientFrame(Services& services, double x1, double y1, double x2, double y2);

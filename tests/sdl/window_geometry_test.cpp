@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace grelvin {
 namespace {
 
@@ -100,6 +102,31 @@ TEST(WindowGeometry, SharpUpscaleRoundsTheScaleUpWithinTheTextureLimit) {
     EXPECT_EQ(sharpUpscaleFactors(c.destination, c.maxTexture), c.factors)
         << c.destination.width << "x" << c.destination.height;
   }
+}
+
+TEST(WindowGeometry, APointOfTheWindowIsThePicturePixelUnderIt) {
+  struct Case {
+    int x;
+    int y;
+    std::optional<PicturePoint> point;
+  };
+  // A 960x720 picture with bars of 80 on either side of a 1120x720 window: 3 by 3.6 per pixel.
+  const PixelArea picture{80, 0, 960, 720};
+  const Case cases[] = {
+      {80, 0, PicturePoint{0, 0}},
+      {1039, 719, PicturePoint{319, 199}},
+      {82, 3, PicturePoint{0, 0}},
+      {83, 4, PicturePoint{1, 1}},
+      {80 + 270, 382, PicturePoint{90, 106}},
+      {79, 10, std::nullopt},
+      {1040, 10, std::nullopt},
+      {100, 720, std::nullopt},
+      {100, -1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(picturePointIn(picture, c.x, c.y), c.point) << c.x << "," << c.y;
+  }
+  EXPECT_EQ(picturePointIn(PixelArea{}, 0, 0), std::nullopt);
 }
 
 }  // namespace

@@ -9,8 +9,8 @@
 
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import {mkdtempSync, readFileSync, rmSync} from 'node:fs';
+import {execFileSync, spawnSync} from 'node:child_process';
+import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {parseArgs} from 'node:util';
@@ -107,9 +107,12 @@ function headless(script, clockSeconds = 43200, args = []) {
   return {indices: png.indices, palette: png.palette, text, output};
 }
 
-async function openPage({touch = false, viewport = {width: 960, height: 720}} = {}) {
+// The service worker is kept out unless a test is about it: the routes below would not see what
+// it fetches.
+async function openPage({touch = false, viewport = {width: 960, height: 720},
+                         serviceWorkers = 'block'} = {}) {
   const context = await browser.newContext({
-    viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1,
+    viewport, hasTouch: touch, isMobile: touch, deviceScaleFactor: 1, serviceWorkers,
   });
   // Nothing leaves the machine: any address but the test's own server is refused and noted.
   const strayRequests = [];
@@ -296,6 +299,93 @@ async function guessUntilPrompt(page, before, guesses, comparison) {
     await expectAsHeadless(page, script, comparison);
   }
   return script;
+}
+
+// The one-player round after `script` with a list (`args` of the headless program):
+// the clock setting at which the headless program shows the page's round, and its text.
+async function matchListPick(page, script, args) {
+  await waitForReading(page);
+  const shown = await shownPicture(page);
+  for (let clockSeconds = 0; clockSeconds < 3000; ++clockSeconds) {
+    const run = headless(script, clockSeconds, args);
+    if (run.indices.every((index, at) => index === shown.frame[at])) {
+      return {clockSeconds, text: run.text};
+    }
+  }
+  assert.fail(`no clock setting gives the page's round after '${script}' with ${args}`);
+}
+
+// Taps or clicks the picture at one of its own pixels.
+async function pressPicture(page, x, y, {tap = false} = {}) {
+  const box = await page.locator('#screen').boundingBox();
+  const at = {x: box.x + (x + 0.5) * box.width / kWidth, y: box.y + (y + 0.5) * box.height / kHeight};
+  if (tap) {
+    await page.touchscreen.tap(at.x, at.y);
+  } else {
+    await page.mouse.click(at.x, at.y);
+  }
+}
+
+// Every control of the page is on the screen, off the picture, and large enough for a finger;
+// the page does not scroll; the picture keeps its 4:3 shape.
+async function checkLayout(page, where) {
+  const layout = await page.evaluate(() => {
+    const rectangle = (element) => {
+      const box = element.getBoundingClientRect();
+      return {left: box.left, top: box.top, right: box.right, bottom: box.bottom,
+              width: box.width, height: box.height};
+    };
+    const controls = [...document.querySelectorAll('#controls button, #controls select, ' +
+                                                   '#controls .switch')]
+        .filter((element) => element.getClientRects().length > 0)
+        .map((element) => ({
+          name: element.id || element.dataset.letter || element.dataset.key ||
+                element.textContent.trim(),
+          onBoard: element.closest('#letter-board, #touch-keys') !== null,
+          ...rectangle(element),
+        }));
+    return {width: innerWidth, height: innerHeight, scrollWidth: document.documentElement.scrollWidth,
+            scrollHeight: document.documentElement.scrollHeight,
+            picture: rectangle(document.getElementById('screen')), controls};
+  });
+  const what = `${where}: ${JSON.stringify(layout)}`;
+  assert.ok(layout.scrollWidth <= layout.width && layout.scrollHeight <= layout.height, what);
+  assert.ok(Math.abs(layout.picture.width / layout.picture.height - 4 / 3) < 0.01, what);
+  assert.ok(layout.controls.length >= 26, what);
+  for (const control of layout.controls) {
+    const about = `${where}: ${control.name} ${JSON.stringify(control)}`;
+    assert.ok(control.left >= 0 && control.top >= 0 && control.right <= layout.width &&
+              control.bottom <= layout.height, `off the screen: ${about}`);
+    const overlaps = control.left < layout.picture.right && control.right > layout.picture.left &&
+                     control.top < layout.picture.bottom && control.bottom > layout.picture.top;
+    assert.ok(!overlaps, `on the picture: ${about}`);
+    assert.ok(control.height >= 44 && (!control.onBoard || control.width >= 44),
+              `too small: ${about}`);
+  }
+  return layout;
+}
+
+// The letters the board marks as tried.
+async function markedLetters(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#letter-board button.tried')]
+                                 .map((button) => button.dataset.letter).join(''));
+}
+
+// A list file in the work folder, as the headless program reads it.
+function writeListFile(name, text) {
+  const path = join(workDirectory, name);
+  writeFileSync(path, text);
+  return path;
+}
+
+// The headless program's messages for a bad list file, named as the page names it.
+function listMessages(name) {
+  const run = spawnSync(resolve(options.grelvin), ['--puzzles', name, '--headless'],
+                        {cwd: workDirectory, encoding: 'utf8', timeout: 20000});
+  assert.equal(run.status, 2, `${name} was taken as a good list`);
+  // Without the program's name in front, as the page shows them.
+  return run.stderr.split('\n').map((line) => line.replace(/^grelvin: /, ''))
+      .filter((line) => line.startsWith(`${name}:`));
 }
 
 before(async () => {
@@ -563,6 +653,235 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await page.waitForLoadState();
     await waitForReading(page);
     await closePage(page);
+  });
+});
+
+// The page as a phone's app: the letter board, composed letters, the lists, the controls,
+// offline play. A suite of their own, so that fewer games share the browser at once.
+describe('the web app in Chromium', {concurrency: true}, () => {
+  for (const [shape, viewport] of [['portrait', {width: 390, height: 844}],
+                                   ['landscape', {width: 844, height: 390}]]) {
+    test(`a whole one-player game with the letter board alone, on a ${shape} phone`, async () => {
+      const page = await openPage({touch: true, viewport});
+      await page.goto(site.url);
+      await expectAsHeadless(page, '');
+      const layout = await checkLayout(page, `${shape} menu`);
+      if (shape === 'portrait') {
+        assert.ok(layout.picture.width >= viewport.width - 1, JSON.stringify(layout.picture));
+      }
+      // A tap on "1Plyr Game" in the picture chooses it, as Space would.
+      await pressPicture(page, 80, 90, {tap: true});
+      await expectAsHeadless(page, '{Space}');
+      await waitForReading(page);
+      await page.tap('#touch-keys [data-key=" "]');
+      let script = '{Space}x';
+      const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+      await checkLayout(page, `${shape} round`);
+      // A miss first, then the answer's letters: one tap a guess.
+      const wrong = [...'qjxzwvk'].find((letter) => !answer.includes(letter));
+      let tried = '';
+      for (const letter of [wrong, ...new Set(answer)]) {
+        await waitForReading(page);
+        assert.equal(await page.evaluate(() => window.grelvin.triedLetters), tried);
+        assert.equal(await markedLetters(page), [...tried].sort().join(''));
+        await page.tap(`#letter-board [data-letter="${letter}"]`);
+        script += `${letter}{Enter}`;
+        tried += letter;
+        await expectAsHeadless(page, script, {clockSeconds});
+      }
+      assert.match(headless(script, clockSeconds).text, /Would you like to play again\?/);
+      // At the prompt a tap types the letter; Enter ends the line.
+      await page.tap('#letter-board [data-letter="n"]');
+      script += 'n';
+      await expectAsHeadless(page, script, {clockSeconds});
+      await page.tap('#touch-keys [data-key="Enter"]');
+      await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+      await closePage(page);
+    });
+  }
+
+  test('a letter composed on a phone keyboard, with Enter during composition, is one guess',
+       async () => {
+    const page = await openPage({touch: true, viewport: {width: 390, height: 844}});
+    let {script, clockSeconds, answer} = await startOnePlayerRound(page);
+    await page.tap('#screen');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+    // The keyboard sends its Enter before the composed letter is done.
+    await page.evaluate((letter) => {
+      const typing = document.getElementById('typing');
+      typing.dispatchEvent(new CompositionEvent('compositionstart', {bubbles: true, data: ''}));
+      typing.dispatchEvent(new CompositionEvent('compositionupdate', {bubbles: true, data: letter}));
+      typing.dispatchEvent(new KeyboardEvent('keydown', {key: 'Enter', bubbles: true,
+                                                         cancelable: true, isComposing: true}));
+      typing.dispatchEvent(new InputEvent('input', {bubbles: true, inputType: 'insertLineBreak',
+                                                    isComposing: true}));
+      typing.dispatchEvent(new CompositionEvent('compositionend', {bubbles: true, data: letter}));
+    }, answer[0]);
+    script += `${answer[0]}{Enter}`;
+    await expectAsHeadless(page, script, {clockSeconds});
+    assert.equal(await page.evaluate(() => window.grelvin.triedLetters), answer[0]);
+    await closePage(page);
+  });
+
+  test('puzzle lists: a shipped one chosen on the page and remembered, a bad file, ?puzzles=, ' +
+       'a dropped file', async () => {
+    const children = resolve(options.site, 'puzzles/children.txt');
+    const page = await openPage();
+    await page.goto(site.url);
+    await waitForReading(page);
+    await page.selectOption('#puzzle-list', 'children');
+    await page.waitForFunction(() => /children\.txt: \d+ puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    // A bad file: the parser's own messages, and the choice stays.
+    writeListFile('bad.txt', 'abc Short\nlonger-than-ten Words\n');
+    await page.setInputFiles('#puzzle-file', {name: 'bad.txt', mimeType: 'text/plain',
+                                             buffer: readFileSync(join(workDirectory, 'bad.txt'))});
+    await page.waitForFunction(() => /cannot be used/.test(
+        document.getElementById('puzzle-status').textContent));
+    const status = await page.locator('#puzzle-status').innerText();
+    const messages = listMessages('bad.txt');
+    assert.ok(messages.length === 2, messages.join('\n'));
+    for (const line of messages) {
+      assert.ok(status.includes(line), `${line}\nnot in\n${status}`);
+    }
+    assert.equal(await page.inputValue('#puzzle-list'), 'children');
+    await playKeys(page, '', '{Space}');
+    await page.keyboard.press('x');
+    await matchListPick(page, '{Space}x', ['--puzzles', children]);
+    // The choice outlives the page.
+    await page.reload();
+    await waitForReading(page);
+    assert.equal(await page.inputValue('#puzzle-list'), 'children');
+    await page.close();
+
+    const asked = await page.context().newPage();
+    await asked.goto(`${site.url}?puzzles=general`);
+    await waitForReading(asked);
+    assert.equal(await asked.inputValue('#puzzle-list'), 'general');
+    await playKeys(asked, '', '{Space}');
+    await asked.keyboard.press('x');
+    await matchListPick(asked, '{Space}x', ['--puzzles', resolve(options.site, 'puzzles/general.txt')]);
+    // A file of the player's own, dropped on the page.
+    const sea = writeListFile('sea.txt', '# Things in the sea\ndolphin     Sea Creatures\noctopus\tSea Creatures\n');
+    await asked.evaluate((text) => {
+      const transfer = new DataTransfer();
+      transfer.items.add(new File([text], 'sea.txt', {type: 'text/plain'}));
+      document.body.dispatchEvent(new DragEvent('drop', {dataTransfer: transfer, bubbles: true,
+                                                         cancelable: true}));
+    }, readFileSync(sea, 'utf8'));
+    await asked.waitForFunction(() => /sea\.txt: 2 puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    await asked.goto(site.url);
+    await waitForReading(asked);
+    await playKeys(asked, '', '{Space}');
+    await asked.keyboard.press('x');
+    const {text} = await matchListPick(asked, '{Space}x', ['--puzzles', sea]);
+    assert.match(text, /Sea Creatures/);
+    await closePage(page);
+  });
+
+  test('the page: a menu item clicked in the picture, help, mute, sound at rest, no full-screen ' +
+       'button without the interface', async () => {
+    const page = await openPage();
+    await page.addInitScript(() => {
+      window.audioStates = [];
+      window.startedTones = [];
+      const Original = window.AudioContext;
+      window.AudioContext = class extends Original {
+        constructor(...settings) {
+          super(...settings);
+          window.audioContext = this;
+          this.addEventListener('statechange', () => window.audioStates.push(this.state));
+          window.audioStates.push(this.state);
+        }
+        createOscillator() {
+          const oscillator = super.createOscillator();
+          const start = oscillator.start;
+          oscillator.start = function (...when) {
+            window.startedTones.push(oscillator.frequency.value);
+            return start.apply(this, when);
+          };
+          return oscillator;
+        }
+      };
+    });
+    await page.goto(site.url);
+    await expectAsHeadless(page, '');
+    await playKeys(page, '', '{Down}');
+    // The click sounded, and the sound rests again while the menu waits.
+    // The click sounded, and the sound rests again while the menu waits: the context changed
+    // state at least twice (it ran, it rested), and it is suspended.
+    await page.waitForFunction(() => window.audioStates.length >= 3 &&
+                                     window.audioContext.state === 'suspended');
+    assert.deepEqual(await page.evaluate(() => window.startedTones), [250]);
+    await page.click('#mute-switch');
+    await playKeys(page, '{Down}', '{Up}');
+    assert.deepEqual(await page.evaluate(() => window.startedTones), [250]);
+    // Help opens over the page; the game does not see the keys meanwhile.
+    await page.click('#help-button');
+    assert.equal(await page.locator('#help').isVisible(), true);
+    await page.keyboard.press('ArrowDown');
+    await page.click('#help-close');
+    assert.equal(await page.locator('#help').isVisible(), false);
+    await expectAsHeadless(page, '{Down}{Up}');
+    // "2Plyr Game" clicked in the picture: the selection moves there, then Space.
+    await pressPicture(page, 90, 106);
+    await expectAsHeadless(page, '{Down}{Up}{Down}{Space}');
+    await closePage(page);
+
+    const iPhone = await openPage();
+    await iPhone.addInitScript(() => {
+      delete Element.prototype.requestFullscreen;
+      Object.defineProperty(Document.prototype, 'fullscreenEnabled', {get: () => undefined});
+    });
+    await iPhone.goto(site.url);
+    await waitForReading(iPhone);
+    assert.equal(await iPhone.locator('#full-screen').isVisible(), false);
+    await closePage(iPhone);
+  });
+
+  test('offline: after one visit the game plays with no network; a new build replaces it',
+       async () => {
+    const copy = mkdtempSync(join(workDirectory, 'site-'));
+    cpSync(resolve(options.site), copy, {recursive: true});
+    const ownSite = await serveSite(copy);
+    try {
+      const page = await openPage({serviceWorkers: 'allow'});
+      await page.goto(ownSite.url);
+      await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                 {timeout: kReadingTimeoutMs});
+      await page.context().setOffline(true);
+      await page.reload();
+      await expectAsHeadless(page, '');
+      let script = await playKeys(page, '', '{Space}');
+      await page.keyboard.press('x');
+      script += 'x';
+      const {clockSeconds, answer} = await matchOnePlayerPick(page, script);
+      script = await guessUntilPrompt(page, script, losingGuesses(answer), {clockSeconds});
+      await playKeys(page, script, 'n', {clockSeconds});
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+
+      // A new build: another page and another cache name.
+      await page.context().setOffline(false);
+      const index = join(copy, 'index.html');
+      writeFileSync(index, readFileSync(index, 'utf8')
+                               .replace('<title>', '<meta name="build" content="new">\n<title>'));
+      const worker = join(copy, 'sw.js');
+      writeFileSync(worker, readFileSync(worker, 'utf8')
+                                .replace(/const kCacheName = '[^']*'/,
+                                         "const kCacheName = 'grelvin-newbuild'"));
+      await page.reload();
+      await page.waitForFunction(() => document.querySelector('meta[name="build"]') !== null,
+                                 null, {timeout: kReadingTimeoutMs});
+      await page.waitForFunction(async () => (await caches.keys()).join() === 'grelvin-newbuild',
+                                 null, {timeout: kReadingTimeoutMs, polling: 100});
+      await waitForReading(page);
+      await expectAsHeadless(page, '');
+      await closePage(page);
+    } finally {
+      ownSite.server.close();
+    }
   });
 });
 

@@ -17,6 +17,8 @@ const kTypes = {
   '.png': 'image/png',
   '.ico': 'image/x-icon',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
+  '.txt': 'text/plain; charset=utf-8',
 };
 // The site's files are small; anything larger is not served.
 const kLargestFileBytes = 16 * 1024 * 1024;

@@ -135,6 +135,12 @@ void GameWindow::choosePresenter() {
   presenter_ = std::move(presenter);
 }
 
+std::optional<PicturePoint> GameWindow::picturePointAt(int x, int y) const {
+  PixelSize size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return picturePointIn(letterbox(size, options_.squarePixels), x, y);
+}
+
 PixelSize GameWindow::drawableSize() const {
   if (x11_) {
     return x11_->size();

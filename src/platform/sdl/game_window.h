@@ -5,8 +5,10 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "platform/awaited_input.h"
 #include "platform/frame.h"
 #include "platform/sdl/presenter.h"
 #include "platform/sdl/sdl_options.h"
@@ -42,6 +44,10 @@ class GameWindow {
   // Window events: redraws after an uncovering or a resize. Throws ProgramExit (status 0) when
   // another client destroyed the window.
   void handleEvent(const SDL_Event& event);
+
+  // The pixel of the picture under a point of the window (in SDL's window coordinates, as mouse
+  // events give them), if the picture is there.
+  std::optional<PicturePoint> picturePointAt(int x, int y) const;
 
   // The display connection's file descriptor on an X server, else -1.
   int displayConnection() const { return x11_ ? x11_->connection() : -1; }

@@ -2,14 +2,14 @@
 
 #include <SDL.h>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
 #include "platform/sdl/game_window.h"
@@ -27,16 +27,14 @@ namespace {
 // Why no display driver started. A display named in the environment is there, but may be out of
 // reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
 // pipes and the libraries' files need more than a handful.
-constexpr rlim_t kFewestFilesForAWindow = 16;
+constexpr long kFewestFilesForAWindow = 16;
 
 std::string noDisplayReason() {
   const char* const display = std::getenv("DISPLAY");
-  rlimit limit{};
-  if (display != nullptr && *display != '\0' && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
-      limit.rlim_cur < kFewestFilesForAWindow) {
+  const std::optional<long> openFiles = os::openFileLimit();
+  if (display != nullptr && *display != '\0' && openFiles && *openFiles < kFewestFilesForAWindow) {
     return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
-           std::to_string(limit.rlim_cur) +
-           " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(*openFiles) + " files may be open, by ulimit -n, and a window needs " +
            std::to_string(kFewestFilesForAWindow);
   }
   return "no display found";
@@ -123,6 +121,15 @@ struct SdlBackend::State {
             break;
         }
         break;
+      case SDL_MOUSEBUTTONDOWN:
+        // A click (or a tap) on the picture; the menu chooses the item there.
+        if (event.button.button == SDL_BUTTON_LEFT && picturePresses.size() < kMostPresses) {
+          if (const std::optional<PicturePoint> point =
+                  window.picturePointAt(event.button.x, event.button.y)) {
+            picturePresses.push_back(*point);
+          }
+        }
+        break;
       default:
         window.handleEvent(event);
         break;
@@ -148,6 +155,8 @@ struct SdlBackend::State {
   Speaker speaker;
   Keyboard keyboard;
   WindowCaptures captures;
+  static constexpr std::size_t kMostPresses = 16;
+  std::deque<PicturePoint> picturePresses;
 };
 
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -176,6 +185,15 @@ void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::strin
   }
   state_->speaker.closeIfDone(state_->clock.nowSeconds());
   state_->keyboard.takeKeys(pressed);
+}
+
+std::optional<PicturePoint> SdlBackend::takePicturePress() {
+  if (state_->picturePresses.empty()) {
+    return std::nullopt;
+  }
+  const PicturePoint press = state_->picturePresses.front();
+  state_->picturePresses.pop_front();
+  return press;
 }
 
 void SdlBackend::waitUntil(double deadlineSeconds) {

@@ -35,6 +35,7 @@ class SdlBackend : public Backend {
   void collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
+  std::optional<PicturePoint> takePicturePress() override;
 
  private:
   struct State;

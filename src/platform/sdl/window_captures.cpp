@@ -92,10 +92,10 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
     return {};
   }
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
   char stamp[32] = "capture";
-  if (localtime_r(&now, &local) != nullptr) {
-    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  // std::localtime on every system (localtime_r is POSIX's): the game runs on one thread.
+  if (const std::tm* const local = std::localtime(&now); local != nullptr) {
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", local);
   }
   constexpr int kMostTries = 100;
   for (int number = 1; number <= kMostTries; ++number) {

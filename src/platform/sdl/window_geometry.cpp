@@ -75,6 +75,16 @@ PixelArea letterbox(PixelSize drawable, bool squarePixels) {
   return picture;
 }
 
+std::optional<PicturePoint> picturePointIn(PixelArea picture, int x, int y) {
+  if (picture.empty() || x < picture.x || y < picture.y || x >= picture.x + picture.width ||
+      y >= picture.y + picture.height) {
+    return std::nullopt;
+  }
+  return PicturePoint{
+      static_cast<int>(static_cast<long>(x - picture.x) * kScreenWidth / picture.width),
+      static_cast<int>(static_cast<long>(y - picture.y) * kScreenHeight / picture.height)};
+}
+
 PixelSize sharpUpscaleFactors(PixelArea destination, PixelSize maxTextureSize) {
   return {factorFor(destination.width, kScreenWidth, maxTextureSize.width),
           factorFor(destination.height, kScreenHeight, maxTextureSize.height)};

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/awaited_input.h"
 #include "platform/frame.h"
 
 namespace grelvin {
@@ -31,6 +32,10 @@ PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squareP
 // Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,
 // centred, with black bars on the other sides.
 PixelArea letterbox(PixelSize drawable, bool squarePixels);
+
+// The pixel of the 320x200 picture shown at (x, y) when the picture fills `picture`; nullopt
+// outside it (on the black bars).
+std::optional<PicturePoint> picturePointIn(PixelArea picture, int x, int y);
 
 // How many times the 320x200 frame is enlarged with sharp edges before it is smoothed into
 // `destination`: the scale needed on each axis rounded up, at most `maxTextureSize` pixels.

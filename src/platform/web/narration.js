@@ -61,7 +61,7 @@ window.grelvinNarration = (function () {
 
   // A control clicked with the mouse gives the keyboard back to the game; one reached by Tab keeps
   // the focus, so that Space and Enter act on it.
-  for (const control of document.querySelectorAll('#listening input, #full-screen')) {
+  for (const control of document.querySelectorAll('#read-aloud, #hold-messages, #full-screen')) {
     control.addEventListener('click', (event) => {
       if (event.detail > 0) {
         control.blur();

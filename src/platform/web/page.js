@@ -8,6 +8,8 @@
 //   grelvin.palette()  the mode's colours, as [red, green, blue] triples
 //   grelvin.ended      true once the player declined to play again
 //   grelvin.failure    the message shown when the game stopped on an error, else null
+//   grelvin.awaited    what the game last said it waits for (AwaitedInput's number), or null
+//   grelvin.triedLetters  at the Letter prompt, the letters the round has tried
 'use strict';
 
 (function () {
@@ -33,6 +35,11 @@
   // F12 opens its tools), but F2, which repeats the narration; F11 and Alt+Enter toggle full
   // screen.
   let gameKeyNames = new Set();
+  // Presses on the picture waiting for the game at most.
+  const kMostPressesWaiting = 16;
+  // The game's number for a line entry (AwaitedInput), where Tab types.
+  const kLineEntry = 1;
+  const kLetterGuess = 2;
 
   const screen = document.getElementById('screen');
   const pictureArea = document.getElementById('picture-area');
@@ -41,7 +48,29 @@
   const messageText = document.getElementById('message-text');
   const messageButton = document.getElementById('message-button');
   const touchKeys = document.getElementById('touch-keys');
+  const letterBoardElement = document.getElementById('letter-board');
   const fullScreenButton = document.getElementById('full-screen');
+  const boardSwitch = document.getElementById('board-switch');
+  const muteSwitch = document.getElementById('mute-switch');
+  const helpButton = document.getElementById('help-button');
+  const help = document.getElementById('help');
+
+  // Switches kept in the browser; without storage they last as long as the page.
+  function storedSwitch(key, fallback) {
+    try {
+      const value = localStorage.getItem(key);
+      return value === null ? fallback : value === 'on';
+    } catch (error) {
+      return fallback;
+    }
+  }
+  function storeSwitch(key, on) {
+    try {
+      localStorage.setItem(key, on ? 'on' : 'off');
+    } catch (error) {
+      // No storage: the switch lasts as long as the page.
+    }
+  }
   const narration = window.grelvinNarration;  // narration.js
 
   function showMessage(text, withRestart) {
@@ -221,7 +250,28 @@
       }
       return;
     }
-    if (!running || narration.ownsKey(event)) {
+    if (!running || help.open || narration.ownsKey(event)) {
+      return;
+    }
+    // A control focused by Tab keeps the keys it uses; letters still go to the game.
+    if (event.target !== typing && event.target.closest &&
+        event.target.closest('button, select, input, label, a, dialog') &&
+        ['Enter', ' ', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'Escape']
+            .includes(event.key)) {
+      return;
+    }
+    // Tab moves through the page's controls, except that it types at a line entry (Shift+Tab
+    // always leaves).
+    if (event.key === 'Tab' && (event.shiftKey || (awaited !== kLineEntry &&
+                                                   awaited !== kLetterGuess))) {
+      return;
+    }
+    // While a phone's keyboard composes a character, its Enter waits for the character.
+    if (composing) {
+      if (event.key === 'Enter') {
+        event.preventDefault();
+        enterAfterComposition = true;
+      }
       return;
     }
     // The browser's own shortcuts stay the browser's; AltGr (Ctrl and Alt on some systems) types.
@@ -253,12 +303,24 @@
   });
 
   // The on-screen keyboard of phones types into the hidden input; what it types is handed on.
+  // Composed text comes whole at the composition's end; an Enter pressed while a character is
+  // composed follows it, so the guess lands in the prompt it was typed at.
+  let composing = false;
+  let enterAfterComposition = false;
+  typing.addEventListener('compositionstart', () => {
+    composing = true;
+  });
   typing.addEventListener('input', (event) => {
-    if (event.isComposing) {
+    if (event.isComposing || event.inputType === 'insertCompositionText' ||
+        event.inputType === 'insertFromComposition') {
       return;
     }
     if (event.inputType === 'insertLineBreak') {
-      pushKey('Enter');
+      if (composing) {
+        enterAfterComposition = true;
+      } else {
+        pushKey('Enter');
+      }
     } else if (event.inputType === 'deleteContentBackward') {
       pushKey('Backspace');
     } else if (event.data) {
@@ -267,33 +329,75 @@
     typing.value = '';
   });
   typing.addEventListener('compositionend', (event) => {
+    composing = false;
     pushText(event.data || '');
+    if (enterAfterComposition) {
+      enterAfterComposition = false;
+      pushKey('Enter');
+    }
     typing.value = '';
   });
 
+  // ---- The letter board and the switches ------------------------------------------------
+  let awaited = null;
+  let triedLetters = '';
   const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
-  if (touchScreen) {
-    touchKeys.hidden = false;
-    touchKeys.appendChild(fullScreenButton);
+  document.documentElement.classList.toggle('touch', touchScreen);
+  const letterBoard = window.GrelvinPage.createLetterBoard({
+    board: letterBoardElement,
+    keys: touchKeys,
+    press(keys) {
+      startAudio();
+      for (const key of keys) {
+        queueKey(key);
+      }
+      wake();
+    },
+  });
+  function showBoard(shown) {
+    boardSwitch.checked = shown;
+    letterBoard.show(shown);
+    document.documentElement.classList.toggle('board', shown);
     layOut();
   }
-  for (const button of touchKeys.querySelectorAll('button')) {
-    button.addEventListener('pointerdown', (event) => {
-      // Keeps the focus (and the on-screen keyboard) where it is.
-      event.preventDefault();
-      startAudio();
-      pushKey(button.dataset.key);
-    });
-  }
-  // A tap on the picture brings up the on-screen keyboard (on click: the tap's mousedown would
-  // take the focus away again).
+  showBoard(storedSwitch('grelvin.board', touchScreen));
+  boardSwitch.addEventListener('change', () => {
+    storeSwitch('grelvin.board', boardSwitch.checked);
+    showBoard(boardSwitch.checked);
+  });
+
+  // A press on the picture goes to the game, which knows what is where (the menu's items); on a
+  // touch screen a tap outside the menu also brings up the on-screen keyboard (on click: the
+  // tap's mousedown would take the focus away again).
+  const picturePresses = [];
+  screen.addEventListener('pointerdown', (event) => {
+    const box = screen.getBoundingClientRect();
+    const x = Math.floor((event.clientX - box.left) / box.width * kWidth);
+    const y = Math.floor((event.clientY - box.top) / box.height * kHeight);
+    if (running && x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
+        picturePresses.length < kMostPressesWaiting) {
+      picturePresses.push(y * kWidth + x);
+      readEmpty = false;  // as a key would: the game has something to read
+      wake();
+    }
+  });
   screen.addEventListener('click', () => {
     startAudio();
-    if (touchScreen && running) {
+    if (touchScreen && running && letterBoard.typingWanted) {
       typing.focus({preventScroll: true});
     }
   });
   document.addEventListener('pointerdown', startAudio);
+
+  // A control used with the mouse or a finger gives the keyboard back to the game.
+  document.getElementById('controls').addEventListener('click', (event) => {
+    if (event.detail > 0 && event.target.closest('button, label') &&
+        document.activeElement !== typing) {
+      document.activeElement.blur();
+    }
+  });
+
+  helpButton.addEventListener('click', () => help.showModal());
 
   // ---- Full screen ------------------------------------------------------------------------
   function toggleFullScreen() {
@@ -303,34 +407,57 @@
       document.documentElement.requestFullscreen().catch(() => {});
     }
   }
+  // Where the browser cannot (iPhone Safari), there is no button.
+  fullScreenButton.hidden = !document.documentElement.requestFullscreen ||
+                            document.fullscreenEnabled === false;
   fullScreenButton.addEventListener('click', toggleFullScreen);
   document.addEventListener('fullscreenchange', layOut);
 
   // ---- Sound ------------------------------------------------------------------------------
   // Browsers start sound only after a gesture of the player. The audio context is made at once
   // (making it takes tens of milliseconds, too long for a key press) and waits; the first key,
-  // click or tap resumes it. Tones before that are silent, and the game keeps their time.
+  // click or tap allows it to run. It runs only while a tone sounds: a running context streams
+  // silence from its audio threads, waking the processor hundreds of times a second.
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
   let audio = null;
-  let audioResumed = false;
+  let audioAllowed = false;
+  let tonesSounding = 0;
+  let muted = storedSwitch('grelvin.mute', false);
+  muteSwitch.checked = muted;
+  muteSwitch.addEventListener('change', () => {
+    muted = muteSwitch.checked;
+    storeSwitch('grelvin.mute', muted);
+  });
   try {
     audio = AudioContextClass ? new AudioContextClass() : null;
   } catch (error) {
     audio = null;
   }
 
+  function suspendWhenSilent() {
+    if (audio && tonesSounding === 0 && audio.state === 'running') {
+      // A tone that started while the context went to rest wakes it again.
+      audio.suspend().then(() => tonesSounding > 0 && audio.resume(), () => {}).catch(() => {});
+    }
+  }
+
+  // The first gesture: the context runs once, which is what browsers ask before it may run
+  // later without one, and rests again unless a tone started meanwhile.
   function startAudio() {
-    if (audio && !audioResumed) {
-      audioResumed = true;
-      audio.resume().catch(() => {});
+    if (audio && !audioAllowed) {
+      audioAllowed = true;
+      audio.resume().then(suspendWhenSilent, () => {});
     }
   }
 
   function tone(frequencyHertz, durationSeconds) {
-    // A tone asked for while the context resumes plays as soon as it runs.
-    if (!audio || !audioResumed || audio.state === 'closed' || !(frequencyHertz > 0) ||
+    if (!audio || !audioAllowed || muted || audio.state === 'closed' || !(frequencyHertz > 0) ||
         frequencyHertz >= kInaudibleHertz || !(durationSeconds > 0)) {
       return;
+    }
+    // A tone asked for while the context wakes plays as soon as it runs.
+    if (audio.state !== 'running') {
+      audio.resume().catch(() => {});
     }
     const oscillator = audio.createOscillator();
     oscillator.type = 'square';
@@ -338,6 +465,11 @@
     const gain = audio.createGain();
     gain.gain.value = kToneGain;
     oscillator.connect(gain).connect(audio.destination);
+    ++tonesSounding;
+    oscillator.onended = () => {
+      --tonesSounding;
+      suspendWhenSilent();
+    };
     const start = audio.currentTime;
     oscillator.start(start);
     oscillator.stop(start + durationSeconds);
@@ -429,6 +561,29 @@
 
     tone,
 
+    inputAwaited(newAwaited, newTriedLetters) {
+      awaited = newAwaited;
+      triedLetters = newTriedLetters;
+      letterBoard.inputAwaited(newAwaited, newTriedLetters);
+    },
+
+    takePicturePress() {
+      return picturePresses.length > 0 ? picturePresses.shift() : -1;
+    },
+
+    // The puzzle list chosen on the page, until the game takes it (web_puzzle_lists.cpp).
+    chosenListSize() {
+      return chosenList === null ? -1 : chosenList.bytes.length;
+    },
+    takeChosenList() {
+      const list = chosenList;
+      chosenList = null;
+      return list;
+    },
+    chosenListRead(puzzleCount, messages) {
+      puzzleLists.listRead(puzzleCount, messages);
+    },
+
     ended() {
       ended = true;
       stop();
@@ -461,6 +616,12 @@
     },
     get failure() {
       return failure;
+    },
+    get awaited() {
+      return awaited;
+    },
+    get triedLetters() {
+      return triedLetters;
     },
   });
 
@@ -496,8 +657,47 @@
     fail(String(reason && reason.message ? reason.message : reason));
   });
 
+  // ---- Puzzle lists -----------------------------------------------------------------------
+  let chosenList = null;  // {name, bytes} until the game takes it
+  const puzzleListSelect = document.getElementById('puzzle-list');
+  const puzzleLists = window.GrelvinPage.createPuzzleLists({
+    select: puzzleListSelect,
+    fileInput: document.getElementById('puzzle-file'),
+    dropTarget: document.body,
+    status: document.getElementById('puzzle-status'),
+    offer(name, bytes) {
+      chosenList = {name, bytes};
+      wake();
+    },
+  });
+  puzzleListSelect.addEventListener('change', () => puzzleListSelect.blur());
+
+  // ---- Offline ----------------------------------------------------------------------------
+  // The service worker keeps the site for offline play (sw.js). When a new build takes over
+  // before the player has pressed anything, the page reloads into it at once; otherwise the new
+  // build comes with the next visit.
+  let keysPressed = false;
+  if ('serviceWorker' in navigator) {
+    const hadController = navigator.serviceWorker.controller !== null;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadController && !keysPressed && running) {
+        location.reload();
+      }
+    });
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+  }
+  document.addEventListener('keydown', () => {
+    keysPressed = true;
+  });
+  document.addEventListener('pointerdown', () => {
+    keysPressed = true;
+  });
+
   layOut();
-  const script = document.createElement('script');
-  script.src = 'grelvin.js';
-  document.body.appendChild(script);
+  // The game starts once the chosen list waits for it, so that its first pick is from that list.
+  puzzleLists.start().finally(() => {
+    const script = document.createElement('script');
+    script.src = 'grelvin.js';
+    document.body.appendChild(script);
+  });
 })();

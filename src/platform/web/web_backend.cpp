@@ -9,7 +9,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/codepage437.h"
 #include "platform/keys.h"
+#include "platform/web/web_puzzle_lists.h"
 
 // The JavaScript side of the backend. Each function hands over to the page object of page.js;
 // pointers are offsets into the wasm memory (HEAPU8, HEAP32).
@@ -78,6 +80,13 @@ EM_JS(void, grelvin_page_wait, (double timeoutMilliseconds), {
 EM_JS(void, grelvin_page_tone, (double frequencyHertz, double durationSeconds),
       { Module.grelvinPage.tone(frequencyHertz, durationSeconds); });
 
+// What the game waits for (the AwaitedInput's number) and, at the Letter prompt, the letters
+// tried so far, as UTF-8.
+EM_JS(void, grelvin_page_input_awaited, (int awaited, const char* triedLetters),
+      { Module.grelvinPage.inputAwaited(awaited, UTF8ToString(triedLetters)); });
+
+// The oldest press on the picture not yet taken, as y * 320 + x, or -1 when there is none.
+EM_JS(int, grelvin_page_take_picture_press, (), { return Module.grelvinPage.takePicturePress(); });
 EM_JS(void, grelvin_page_narrate, (const char* line),
       { Module.grelvinPage.narrate(UTF8ToString(line)); });
 
@@ -101,8 +110,9 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue 
 
 }  // namespace
 
-WebBackend::WebBackend()
-    : startMilliseconds_(emscripten_get_now()),
+WebBackend::WebBackend(PuzzleList& onePlayerPuzzles)
+    : onePlayerPuzzles_(onePlayerPuzzles),
+      startMilliseconds_(emscripten_get_now()),
       startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()),
       startDayNumber_(static_cast<std::int64_t>(grelvin_page_day_number(startTimeOfDaySeconds_))) {
   std::string names;
@@ -147,14 +157,28 @@ void WebBackend::keyTaken() {
 void WebBackend::waitUntil(double deadlineSeconds) {
   if (std::isinf(deadlineSeconds)) {
     grelvin_page_wait(-1);
-    return;
+  } else {
+    const double remainingSeconds = deadlineSeconds - nowSeconds();
+    grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
   }
-  const double remainingSeconds = deadlineSeconds - nowSeconds();
-  grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
+  takeChosenPuzzleList(onePlayerPuzzles_);
 }
 
 void WebBackend::startTone(double frequencyHertz, double durationSeconds) {
   grelvin_page_tone(frequencyHertz, durationSeconds);
+}
+
+void WebBackend::inputAwaited(const AwaitedInputNotice& notice) {
+  grelvin_page_input_awaited(static_cast<int>(notice.awaited),
+                             utf8FromCp437(notice.triedLetters).c_str());
+}
+
+std::optional<PicturePoint> WebBackend::takePicturePress() {
+  const int press = grelvin_page_take_picture_press();
+  if (press < 0 || press >= kScreenWidth * kScreenHeight) {
+    return std::nullopt;
+  }
+  return PicturePoint{press % kScreenWidth, press / kScreenWidth};
 }
 
 Backend::NarrationWishes WebBackend::narrationWishes() {

@@ -5,16 +5,19 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "puzzles/puzzle_list.h"
 
 namespace grelvin {
 
 // The backend of the web page. Frames go to the page's canvas, keys come from the page's keyboard
 // and touch handlers, a wait suspends the game's stack (Asyncify) until a timer or a key wakes it,
 // and tones are square waves through Web Audio. The page's side of each call is in page.js (the
-// object Module.grelvinPage); web_backend.cpp holds the JavaScript glue.
+// object Module.grelvinPage); web_backend.cpp holds the JavaScript glue. The page's letter board
+// follows what the game waits for, and a list of puzzles chosen on the page replaces
+// `onePlayerPuzzles` when the game next wakes (never while it picks a puzzle).
 class WebBackend : public Backend {
  public:
-  WebBackend();
+  explicit WebBackend(PuzzleList& onePlayerPuzzles);
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
@@ -28,6 +31,8 @@ class WebBackend : public Backend {
   NarrationWishes narrationWishes() override;
   void narrate(std::string_view line) override;
   void narrateNewScreen(bool newTurn) override;
+  void inputAwaited(const AwaitedInputNotice& notice) override;
+  std::optional<PicturePoint> takePicturePress() override;
 
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
@@ -35,6 +40,7 @@ class WebBackend : public Backend {
   void showFailure(const std::string& message);
 
  private:
+  PuzzleList& onePlayerPuzzles_;
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
   std::int64_t startDayNumber_ = 0;

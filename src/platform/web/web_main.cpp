@@ -226,7 +226,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
 }
 
 int main() {
-  grelvin::WebBackend backend;
+  // The page may replace the one-player list while the game runs (the one the player chose).
+  grelvin::GameFlowSetup setup = gameSetup();
+  grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;
   // Kept beyond main's return: the page may save the session of a game that has ended.
@@ -237,7 +239,6 @@ int main() {
   grelvin_show_statistics();
   int status = 0;
   try {
-    grelvin::GameFlowSetup setup = gameSetup();
     // Each round is added to the statistics as the browser keeps them then, as on the desktop,
     // so that another tab's rounds are not lost.
     setup.roundEnded = [](grelvin::RoundOutcome outcome, const grelvin::PuzzleState& ended) {

@@ -1,0 +1,64 @@
+#include "platform/web/web_puzzle_lists.h"
+
+#include <emscripten.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "puzzles/catalogue.h"
+
+// The page keeps at most one chosen list waiting: its name and its bytes (at most one byte more
+// than a list may have, so that a larger file is still refused as too large). A list without a
+// name stands for the ten built-in puzzles.
+
+// The waiting list's size in bytes, or -1 when none waits.
+EM_JS(int, grelvin_page_chosen_list_size, (), { return Module.grelvinPage.chosenListSize(); });
+
+// Copies the waiting list's bytes to `bytes` and its name, as UTF-8 (at most `nameCapacity`
+// bytes, the terminating zero included), to `name`, and forgets it.
+EM_JS(void, grelvin_page_take_chosen_list, (char* bytes, char* name, int nameCapacity), {
+  const list = Module.grelvinPage.takeChosenList();
+  HEAPU8.set(list.bytes, bytes);
+  stringToUTF8(list.name, name, nameCapacity);
+});
+
+// The outcome: `puzzleCount` puzzles, or (count 0) the parser's messages, one a line.
+EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* messages),
+      { Module.grelvinPage.chosenListRead(puzzleCount, UTF8ToString(messages)); });
+
+namespace grelvin {
+namespace {
+
+constexpr int kLongestListName = 256;
+
+}  // namespace
+
+void takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
+  const int size = grelvin_page_chosen_list_size();
+  if (size < 0) {
+    return;
+  }
+  std::string bytes(static_cast<std::size_t>(size), '\0');
+  std::string name(kLongestListName, '\0');
+  grelvin_page_take_chosen_list(bytes.data(), name.data(), kLongestListName);
+  name = std::string(name.c_str());
+  if (name.empty()) {
+    onePlayerPuzzles = builtinPuzzles();
+    grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+    return;
+  }
+  PuzzleListReading reading = readPuzzleList(bytes);
+  if (!reading.good()) {
+    std::string messages;
+    for (const std::string& line : faultMessages(name, reading)) {
+      messages += line + '\n';
+    }
+    grelvin_page_chosen_list_read(0, messages.c_str());
+    return;
+  }
+  onePlayerPuzzles = std::move(reading.puzzles);
+  grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+}
+
+}  // namespace grelvin
