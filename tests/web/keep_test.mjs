@@ -120,6 +120,7 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     const page = await openPage();
     await play(page, kWonGame);
     const shown = await shownFrame(page);
+    await page.click('#keep-open');
 
     const sessionPath = await downloadOf(page, '#keep-session');
     const screenshot = join(workDirectory, 'replayed.png');
@@ -184,7 +185,7 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await waitForReading(page);
     await play(page, kLostGame);
     assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
-    await page.click('#keep-statistics summary');
+    await page.click('#keep-open');
     const table = await page.textContent('#keep-statistics-table');
     assert.match(table, /^two-player +2 +1 +0 +1 +0 1 0/m);
 

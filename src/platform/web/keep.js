@@ -17,6 +17,7 @@
   const kDownloadKeptMilliseconds = 60000;
 
   const bar = document.getElementById('keep-bar');
+  const dialog = document.getElementById('keep-dialog');
   const table = document.getElementById('keep-statistics-table');
   const status = document.getElementById('keep-status');
   const importFile = document.getElementById('keep-import-file');
@@ -86,6 +87,7 @@
     }, 'image/png');
   }
 
+  document.getElementById('keep-open').addEventListener('click', () => dialog.showModal());
   document.getElementById('keep-picture').addEventListener('click', savePicture);
   document.getElementById('keep-session').addEventListener('click', () => {
     const save = game('_grelvin_save_session');
