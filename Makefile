@@ -6,7 +6,8 @@ JOBS ?= $(shell nproc)
 
 .DEFAULT_GOAL := help
 .PHONY: help deps run build test debug release release-clang asan bench measure-headless measure-sdl fuzz \
-	format format-check clean web-deps web test-web serve measure-web
+	format format-check clean web-deps web test-web serve measure-web windows-deps windows-libraries \
+	windows test-windows
 
 help: ## list the targets
 	@echo "make TARGET, where TARGET is one of:"
@@ -84,6 +85,21 @@ serve: web ## serve the web page on 127.0.0.1 (PORT=8000) and print its address
 
 measure-web: web ## measure the web page in headless Chromium: size, start-up, CPU, key to canvas
 	node bench/measure_web.mjs
+
+# The Windows build: cross-built with MinGW-w64, tested under Wine (README, "Windows").
+windows-deps: ## install what the Windows build and its tests need: MinGW-w64, Wine, zip
+	@scripts/install-deps.sh --windows
+
+windows-libraries: windows-deps ## cross-build SDL2, zlib, libpng, giflib, GoogleTest once, in build/windows-libraries
+	scripts/build-windows-libraries.sh $(JOBS)
+
+windows: windows-libraries ## build build/windows/grelvin-VERSION-windows-x86_64.zip
+	cmake --preset windows
+	cmake --build --preset windows -j $(JOBS) --target windows-zip
+
+test-windows: windows build ## the unit tests under Wine, and the Windows program's smoke tests under Wine and Xvfb
+	cmake --build --preset windows -j $(JOBS)
+	scripts/test-windows.sh $(JOBS)
 
 clean: ## remove every build folder
 	rm -rf build

@@ -18,6 +18,10 @@ grelvin_full_install_path("${GRELVIN_INSTALL_GAMESDIR}" GRELVIN_FULL_GAMESDIR)
 grelvin_full_install_path("${GRELVIN_INSTALL_PUZZLEDIR}" GRELVIN_FULL_PUZZLEDIR)
 file(RELATIVE_PATH GRELVIN_PUZZLES_FROM_GAME_DIR "${GRELVIN_FULL_GAMESDIR}"
      "${GRELVIN_FULL_PUZZLEDIR}")
+# The Windows zip holds the lists in puzzles\ beside the program.
+if(WIN32)
+  set(GRELVIN_PUZZLES_FROM_GAME_DIR puzzles)
+endif()
 
 # In a build folder the program finds the source tree's lists through this link beside it; an
 # installed program has none.

@@ -1,14 +1,21 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Grel Vin needs, and only those missing.
-# Usage: scripts/install-deps.sh [--web] [extra-package ...]
-#   --web  also what the web page and its browser test need: Emscripten, Chromium, Node.js and npm,
-#          and playwright-core from npm in tests/web/node_modules. The native build needs none.
+# Usage: scripts/install-deps.sh [--web | --windows] [extra-package ...]
+#   --web      also what the web page and its browser test need: Emscripten, Chromium, Node.js and
+#              npm, and playwright-core from npm in tests/web/node_modules. The native build needs
+#              none.
+#   --windows  also what the Windows build and its tests need: MinGW-w64 (posix threads), Wine,
+#              dpkg-dev (to unpack Debian's source packages of the libraries), zip.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 web=0
+windows=0
 if [ "${1:-}" = "--web" ]; then
   web=1
+  shift
+elif [ "${1:-}" = "--windows" ]; then
+  windows=1
   shift
 fi
 
@@ -19,6 +26,10 @@ packages=(
   xvfb xdotool speech-dispatcher
   "$@"
 )
+if [ "$windows" -eq 1 ]; then
+  packages+=(g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    mingw-w64-x86-64-dev wine wine64 dpkg-dev zip)
+fi
 if [ "$web" -eq 1 ]; then
   packages+=(emscripten chromium)
   # Node.js and npm may come from elsewhere than Debian; only missing commands are installed.

@@ -1,8 +1,8 @@
 // The program entry: reads the options, picks the backend, then runs the game.
 
 #include <array>
-#include <csignal>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -19,14 +19,16 @@
 #include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/key_session.h"
 #include "platform/narration_relay.h"
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
-#include "standard_descriptors.h"
+#include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
@@ -46,7 +48,7 @@ enum class DailyKeeping { KeepFirstResult, None };
 // The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
 // A damaged code is said on standard error, and the game starts at the menu as usual.
 grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
-  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}};
+  grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}, {}};
   if (options.challengeCode) {
     const std::optional<grelvin::Challenge> challenge =
         grelvin::readChallengeCode(*options.challengeCode);
@@ -146,6 +148,97 @@ class RunNarration {
   std::optional<grelvin::NarrationRelay> relay_;
 };
 
+// What a game keeps beyond itself: its keys (--save-keys) and its rounds in the statistics.
+struct Keeping {
+  // --puzzles as given, or the key script's; empty for the built-in puzzles.
+  std::string puzzlesNameOrPath;
+  // The file --puzzles read; "" for the built-in puzzles or the key script's list.
+  std::string puzzlesFile;
+  // Where the session's keys go (--save-keys, opened before the game); null: nowhere.
+  grelvin::OutputFile* savedKeys = nullptr;
+  // Where the rounds are counted; nullopt: nowhere.
+  std::optional<std::string> statisticsPath;
+};
+
+// --stats: the statistics as a table on standard output.
+int printStatistics(const grelvin::ProgramOptions& options) {
+  const grelvin::StatisticsFile file(
+      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile);
+  std::string problem;
+  const std::optional<grelvin::Statistics> statistics = file.read(problem);
+  if (!statistics) {
+    std::cerr << "grelvin: " << problem << '\n';
+    return kOutputFailedStatus;
+  }
+  std::cout << grelvin::statisticsTable(*statistics);
+  return 0;
+}
+
+// The name a saved session gives the puzzle list: a file named by its path by its whole path, so
+// that the session replays from any folder; a shipped list by its name.
+std::string puzzlesForTheSession(const Keeping& keeping) {
+  if (keeping.puzzlesFile.empty() || keeping.puzzlesFile != keeping.puzzlesNameOrPath) {
+    return keeping.puzzlesNameOrPath;
+  }
+  std::error_code error;
+  const std::filesystem::path whole = std::filesystem::absolute(keeping.puzzlesFile, error);
+  return error ? keeping.puzzlesFile : whole.lexically_normal().string();
+}
+
+// Opens the --save-keys output before the game, so that a bad name costs no game. False, the
+// reason said, when it cannot be written.
+bool openSavedKeys(const std::string& path, std::unique_ptr<grelvin::OutputFile>& file) {
+  if (path.empty()) {
+    return true;
+  }
+  file = std::make_unique<grelvin::OutputFile>(path);
+  if (!file->error().empty()) {
+    std::cerr << "grelvin: cannot save the keys: " << file->error() << '\n';
+    return false;
+  }
+  return true;
+}
+
+// Runs the game, counting its rounds and saving its keys as `keeping` asks. The status of the
+// game, or kOutputFailedStatus when the keys could not be saved (the reason said).
+int runKeeping(grelvin::Services& services, grelvin::GameFlowSetup setup, const Keeping& keeping) {
+  std::optional<grelvin::StatisticsFile> statistics;
+  if (keeping.statisticsPath) {
+    statistics.emplace(*keeping.statisticsPath);
+    setup.roundEnded = [&statistics, &keeping](grelvin::RoundOutcome outcome,
+                                               const grelvin::PuzzleState& ended) {
+      const std::string message = statistics->addRound(
+          grelvin::sourceName(ended.source, keeping.puzzlesNameOrPath),
+          outcome == grelvin::RoundOutcome::Won, static_cast<int>(ended.wrongGuesses));
+      if (!message.empty()) {
+        std::cerr << "grelvin: " << message << '\n';
+      }
+    };
+  }
+  if (keeping.savedKeys == nullptr) {
+    return runGame(services, setup);
+  }
+  grelvin::KeySession session;
+  services.recordKeysInto(&session);
+  session.usePuzzles(puzzlesForTheSession(keeping));
+  const int status = runGame(services, setup);
+  services.recordKeysInto(nullptr);
+  session.ended(services.gameSeconds());
+  std::string error;
+  const std::string script = session.script(error);
+  if (error.empty() && !keeping.savedKeys->write(script)) {
+    error = keeping.savedKeys->error();
+  }
+  if (error.empty()) {
+    error = keeping.savedKeys->commit();
+  }
+  if (!error.empty()) {
+    std::cerr << "grelvin: cannot save the keys: " << error << '\n';
+    return kOutputFailedStatus;
+  }
+  return status;
+}
+
 // Two of the files a run reads and writes that are one file: the puzzle list or the script
 // would be overwritten, or one output by the other. "" when they are all apart.
 std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
@@ -154,8 +247,9 @@ std::string sharedFileMessage(const grelvin::ProgramOptions& options) {
     const std::string& path;
   };
   const std::string standardOutput;
-  const std::array<NamedFile, 6> files{
+  const std::array<NamedFile, 7> files{
       {{"--puzzles", options.puzzlesFile},
+       {"--save-keys", options.saveKeysPath},
        {"--keys-file", options.keysFile},
        {"--screenshot", options.screenshotPath},
        {"--text-dump", options.textDumpPath},
@@ -203,8 +297,7 @@ struct RunOutput {
 };
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  // Beyond a file size limit a write then fails with a message, instead of ending the run.
-  std::signal(SIGXFSZ, SIG_IGN);
+  grelvin::os::keepRunningPastFileSizeLimit();
   if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
     std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
@@ -236,14 +329,36 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!narration.opened()) {
     allOpened = false;
   }
+  std::unique_ptr<grelvin::OutputFile> savedKeys;
+  if (!openSavedKeys(options.saveKeysPath, savedKeys)) {
+    allOpened = false;
+  }
   if (!allOpened) {
     return kOutputFailedStatus;
   }
 
+  // What the command line does not say, the script may (a saved session says it all). A scripted
+  // run counts its rounds only where --stats-file says, never in the player's file.
+  const grelvin::KeyScriptSettings settings = keys->settings;
+  grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::None);
+  Keeping keeping{options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
+                  options.statisticsFile.empty()
+                      ? std::nullopt
+                      : std::optional<std::string>(options.statisticsFile)};
+  if (keeping.puzzlesNameOrPath.empty() && settings.puzzles) {
+    std::optional<grelvin::PuzzleList> loaded = grelvin::loadOnePlayerPuzzles(*settings.puzzles);
+    if (!loaded) {
+      return grelvin::kBadUsageStatus;
+    }
+    keeping.puzzlesNameOrPath = *settings.puzzles;
+    keeping.puzzlesFile.clear();
+    setup.onePlayerPuzzles = std::move(*loaded);
+  }
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
-  headless.untilSeconds = options.untilSeconds;
-  headless.clockSeconds = options.clockSeconds;
+  headless.untilSeconds = options.untilSeconds ? options.untilSeconds : settings.untilSeconds;
+  headless.clockSeconds = options.clockSeconds.value_or(
+      settings.clockSeconds.value_or(grelvin::HeadlessOptions{}.clockSeconds));
   if (options.startDayNumber) {
     headless.startDayNumber = *options.startDayNumber;
   }
@@ -254,7 +369,7 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     });
   }
   grelvin::Services services(narration.around(backend));
-  int status = runGame(services, gameSetup(options, DailyKeeping::None));
+  int status = runKeeping(services, std::move(setup), keeping);
   if (!narration.writeTranscript()) {
     status = kOutputFailedStatus;
   }
@@ -295,10 +410,17 @@ int runWindowed(const grelvin::ProgramOptions& options) {
   if (!narration.opened()) {
     return kOutputFailedStatus;
   }
+  std::unique_ptr<grelvin::OutputFile> savedKeys;
+  if (!openSavedKeys(options.saveKeysPath, savedKeys)) {
+    return kOutputFailedStatus;
+  }
+  const Keeping keeping{
+      options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
+      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile};
   grelvin::Services services(narration.around(*backend));
   int status = kNoDisplayStatus;
   try {
-    status = runGame(services, setup);
+    status = runKeeping(services, setup, keeping);
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
   }
@@ -313,11 +435,20 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  grelvin::openClosedStandardDescriptors();
+  grelvin::os::openClosedStandardStreams();
   try {
-    const grelvin::CommandLine commandLine = grelvin::readCommandLine(argc, argv);
+    std::vector<std::string> arguments = grelvin::os::utf8Arguments(argc, argv);
+    std::vector<char*> argumentPointers;
+    for (std::string& argument : arguments) {
+      argumentPointers.push_back(argument.data());
+    }
+    const grelvin::CommandLine commandLine = grelvin::readCommandLine(
+        static_cast<int>(argumentPointers.size()), argumentPointers.data());
     if (commandLine.exitNow) {
       return *commandLine.exitNow;
+    }
+    if (commandLine.options.showStatistics) {
+      return printStatistics(commandLine.options);
     }
     return commandLine.options.headless ? runHeadless(commandLine.options)
                                         : runWindowed(commandLine.options);

@@ -18,8 +18,10 @@
 
 #include "install_paths.h"
 #include "platform/calendar.h"
+#include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
+#include "platform/os/os.h"
 #include "platform/shown_text.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
@@ -31,13 +33,19 @@ namespace {
 // Where `--puzzles NAME` looks for a shipped list: the installed folder, found from the game's
 // own folder (so that any install prefix works), and in a build folder the source tree's lists.
 std::vector<std::string> shippedPuzzleFolders() {
-  std::error_code error;
-  const std::filesystem::path game = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) {
+  // The program's path is UTF-8, as are the names the lists are opened by.
+  const std::string game = os::programPath();
+  if (game.empty()) {
     return {};
   }
-  const std::filesystem::path folder = game.parent_path();
-  return {(folder / kPuzzleFolderFromProgram).lexically_normal(), folder / kBuildTreePuzzleLink};
+  const auto utf8 = [](const std::filesystem::path& path) {
+    const std::u8string name = path.u8string();
+    return std::string(name.begin(), name.end());
+  };
+  const std::filesystem::path folder =
+      std::filesystem::path(std::u8string(game.begin(), game.end())).parent_path();
+  return {utf8((folder / kPuzzleFolderFromProgram).lexically_normal()),
+          utf8(folder / kBuildTreePuzzleLink)};
 }
 
 // The one-player puzzles the options ask for; false (the faults on standard error) when the list
@@ -53,6 +61,7 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
   }
   options.onePlayerPuzzles = std::move(loaded.puzzles);
   options.puzzlesFile = loaded.path;
+  options.puzzlesNameOrPath = *nameOrPath;
   if (options.window.verbose && loaded.messages.empty()) {
     // A list name is looked up among the shipped lists first: a file of that name in the
     // current folder is read only when given as a path (./NAME).
@@ -258,6 +267,13 @@ CommandLine readCommandLine(int argc, char** argv) {
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.window.mute, "Play without sound");
+  auto* captureDir =
+      window
+          ->add_option("--capture-dir", options.window.captureFolder,
+                       "Where F12 saves pictures and Shift+F12 recordings (default: the pictures "
+                       "folder's \"Grel Vin\")")
+          ->transform(kFileName)
+          ->type_name("DIR");
   window->add_flag("--verbose", options.window.verbose,
                    "Say on standard error how the window and sound were set up");
 
@@ -301,7 +317,7 @@ CommandLine readCommandLine(int argc, char** argv) {
       scripted
           ->add_option("--clock", options.clockSeconds,
                        "Seconds since midnight at the start, 0 to " + shortest(kLastClockSeconds) +
-                           " (default " + shortest(options.clockSeconds) + ")")
+                           " (default " + shortest(HeadlessOptions{}.clockSeconds) + ")")
           ->transform(secondsFrom(0, kLastClockSeconds)),
       "SECONDS");
   headlessOnly(scripted
@@ -340,9 +356,21 @@ CommandLine readCommandLine(int argc, char** argv) {
           ""))
       ->needs(record)
       ->type_name("N");
-  for (CLI::Option* option : {fullscreen, scale, square, speak}) {
+  app.add_option("--save-keys", options.saveKeysPath,
+                 "Save the session's keys when it ends, as a key script that --headless "
+                 "--keys-file replays")
+      ->transform(kFileName)
+      ->type_name("FILE");
+  auto* stats = app.add_flag("--stats", options.showStatistics,
+                             "Print the statistics of the games played, and end");
+  app.add_option("--stats-file", options.statisticsFile,
+                 "Keep the statistics in FILE (a headless run keeps them only there)")
+      ->transform(kFileName)
+      ->type_name("FILE");
+  for (CLI::Option* option : {fullscreen, scale, square, captureDir, speak}) {
     option->excludes(headless);
   }
+  stats->excludes(headless);
 
   try {
     app.parse(argc, argv);
@@ -365,6 +393,17 @@ CommandLine readCommandLine(int argc, char** argv) {
     commandLine.exitNow = kBadUsageStatus;
   }
   return commandLine;
+}
+
+std::optional<PuzzleList> loadOnePlayerPuzzles(const std::string& nameOrPath) {
+  LoadedPuzzleList loaded = loadPuzzleList(nameOrPath, shippedPuzzleFolders());
+  for (const std::string& message : loaded.messages) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+  if (!loaded.messages.empty()) {
+    return std::nullopt;
+  }
+  return std::move(loaded.puzzles);
 }
 
 }  // namespace grelvin

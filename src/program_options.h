@@ -17,13 +17,22 @@ struct ProgramOptions {
   std::string keys;
   std::string keysFile;
   std::optional<double> untilSeconds;
-  double clockSeconds = 43200.0;
+  // The time of day at the start; without --clock, the key script's or noon.
+  std::optional<double> clockSeconds;
   std::string screenshotPath;
   std::string textDumpPath;
   // What the one-player game picks from: the built-in ten, or the list named by --puzzles.
   PuzzleList onePlayerPuzzles;
   // The file the list was read from; "" for the built-in ten.
   std::string puzzlesFile;
+  // --puzzles as given; empty for the built-in ten.
+  std::string puzzlesNameOrPath;
+  // Where the session's keys go when it ends, as a key script (--save-keys).
+  std::string saveKeysPath;
+  // --stats: print the statistics and end.
+  bool showStatistics = false;
+  // --stats-file: the statistics file instead of the player's; a headless run counts only here.
+  std::string statisticsFile;
   std::string recordPath;
   GifScale recordScale;
   // Narration: to a file, or "-" for standard output; "" for none.
@@ -50,5 +59,9 @@ struct CommandLine {
 inline constexpr int kBadUsageStatus = 2;
 
 CommandLine readCommandLine(int argc, char** argv);
+
+// The one-player puzzles of a --puzzles file or name (a key script may name one); nullopt, the
+// faults written on standard error, when the list cannot be used.
+std::optional<PuzzleList> loadOnePlayerPuzzles(const std::string& nameOrPath);
 
 }  // namespace grelvin

@@ -66,6 +66,9 @@ void runGameFlow(Services& services, PuzzleState& state, const GameFlowSetup& se
       preparePuzzle(services, state, choice, setup.onePlayerPuzzles);
     }
     const RoundOutcome outcome = playRound(services, state);
+    if (setup.roundEnded) {
+      setup.roundEnded(outcome, state);
+    }
     if (outcome == RoundOutcome::Won) {
       playWinSequence(services, state);
     } else {
@@ -82,7 +85,7 @@ void runGameFlow(Services& services, PuzzleState& state, const GameFlowSetup& se
 }
 
 void runGameFlow(Services& services, PuzzleState& state, const PuzzleList& onePlayerPuzzles) {
-  runGameFlow(services, state, GameFlowSetup{onePlayerPuzzles, std::nullopt, {}});
+  runGameFlow(services, state, GameFlowSetup{onePlayerPuzzles, std::nullopt, {}, {}});
 }
 
 void runGameFlow(Services& services, PuzzleState& state) {

@@ -37,6 +37,9 @@ struct GameFlowSetup {
   PuzzleList onePlayerPuzzles;
   std::optional<OpeningGame> opening;
   std::function<void(const GameEnd&)> gameEnded;  // may be empty
+  // Told as soon as a round is won or lost, before its outcome sequence (a game closed during
+  // the sequence still counts): the outcome and the state, its source and misses included.
+  std::function<void(RoundOutcome, const PuzzleState&)> roundEnded;  // may be empty
 };
 
 // The whole game: the main menu, a puzzle source, the title screen, the round, its ending and

@@ -59,8 +59,10 @@ std::optional<std::int64_t> parseIsoDate(std::string_view text) {
 
 LocalNow localNow() {
   const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
+  // std::localtime on every system (localtime_r is POSIX's): the game reads the calendar on its
+  // one thread, and copies the result at once.
+  const std::tm* const shared = std::localtime(&now);
+  const std::tm local = shared != nullptr ? *shared : std::tm{};
   return {dayNumberOf({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}),
           local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec};
 }

@@ -33,6 +33,9 @@ struct Frame {
   PixelArea changed;
   // Whether the palette differs from the previous frame's (always true for the first frame).
   bool paletteChanged = false;
+  // The game's clock when the frame is shown (Services::gameSeconds): a window's recording is
+  // timed by it, as a headless recording is by the virtual clock, so both hold the same frames.
+  double gameSeconds = 0;
 };
 
 }  // namespace grelvin

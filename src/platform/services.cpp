@@ -1,5 +1,6 @@
 #include "platform/services.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -21,7 +22,32 @@ bool isTypedCharacter(const std::string& key) {
 }  // namespace
 
 Services::Services(Backend& backend)
-    : backend_(backend), narration_(backend, backend.narrationWishes().lines) {}
+    : backend_(backend),
+      backendStartSeconds_(backend.nowSeconds()),
+      startTimeOfDaySeconds_(timeOfDay(backend.startTimeOfDaySeconds(), backendStartSeconds_)),
+      narration_(backend, backend.narrationWishes().lines) {}
+
+void Services::recordKeysInto(KeySession* session) {
+  session_ = session;
+  if (session_ != nullptr) {
+    session_->started(startTimeOfDaySeconds_);
+  }
+}
+
+void Services::waitUntil(double deadlineSeconds) {
+  // Also when the wait ends the program (the window closed there): the clock then reads the end.
+  const auto catchUp = [&] {
+    const double nowSeconds = backend_.nowSeconds() - backendStartSeconds_;
+    gameSeconds_ = std::max(gameSeconds_, std::min(nowSeconds, deadlineSeconds));
+  };
+  try {
+    backend_.waitUntil(deadlineSeconds + backendStartSeconds_);
+  } catch (...) {
+    catchUp();
+    throw;
+  }
+  catchUp();
+}
 
 void Services::setMode(ScreenMode mode) {
   if (mode != display_.mode()) {
@@ -55,7 +81,9 @@ void Services::present(std::optional<TextCell> entryCursor) {
   if (display_.revision() == presentedRevision_ && entryCursor == presentedCursor_) {
     return;
   }
-  backend_.present(frameComposer_.compose(display_, entryCursor));
+  Frame frame = frameComposer_.compose(display_, entryCursor);
+  frame.gameSeconds = gameSeconds_;
+  backend_.present(frame);
   presentedRevision_ = display_.revision();
   presentedCursor_ = entryCursor;
 }
@@ -65,7 +93,11 @@ void Services::collectKeys(bool reading) {
   while (collectAgain) {
     collectAgain = false;
     pressedScratch_.clear();
-    backend_.collectKeys(reading && keyBuffer_.empty(), pressedScratch_);
+    const bool askedFor = reading && keyBuffer_.empty();
+    backend_.collectKeys(askedFor, pressedScratch_);
+    if (!pressedScratch_.empty()) {
+      ++deliveries_;
+    }
     for (std::string& key : pressedScratch_) {
       if (narration_.enabled() && key == keys::kRepeatNarration) {
         // A key for the narration alone, taken here: the game never sees it, and a script's
@@ -74,6 +106,9 @@ void Services::collectKeys(bool reading) {
         backend_.keyTaken();
         collectAgain = reading && keyBuffer_.empty();
         continue;
+      }
+      if (session_ != nullptr) {
+        session_->keyArrived(key, gameSeconds_, deliveries_, askedFor);
       }
       ++keyPresses_;
       keyBuffer_.push(std::move(key));
@@ -94,24 +129,24 @@ std::string Services::pollKey() {
 
 void Services::waitForAnyKey() {
   while (pollKey().empty()) {
-    backend_.waitUntil(kNoDeadline);
+    waitUntil(kNoDeadline);
   }
 }
 
 void Services::sleepSeconds(double seconds) {
-  waitForKeyPressUntil(backend_.nowSeconds() + ticksToSeconds(sleepTicks(seconds)));
+  waitForKeyPressUntil(gameSeconds_ + ticksToSeconds(sleepTicks(seconds)));
 }
 
 void Services::pauseSecondsOrUntilKeyPress(double seconds) {
-  waitForKeyPressUntil(backend_.nowSeconds() + seconds);
+  waitForKeyPressUntil(gameSeconds_ + seconds);
 }
 
 void Services::waitForKeyPressUntil(double deadlineSeconds) {
   present();
   collectKeys(/*reading=*/false);
   const std::uint64_t pressesBefore = keyPresses_;
-  while (backend_.nowSeconds() < deadlineSeconds) {
-    backend_.waitUntil(deadlineSeconds);
+  while (gameSeconds_ < deadlineSeconds) {
+    waitUntil(deadlineSeconds);
     collectKeys(/*reading=*/false);
     if (keyPresses_ != pressesBefore) {
       return;
@@ -138,22 +173,22 @@ void Services::waitForKeyLeavingIt() {
 
 void Services::waitWithoutKeysUntil(double deadlineSeconds) {
   present();
-  while (backend_.nowSeconds() < deadlineSeconds) {
-    backend_.waitUntil(deadlineSeconds);
+  while (gameSeconds_ < deadlineSeconds) {
+    waitUntil(deadlineSeconds);
     collectKeys(/*reading=*/false);
   }
 }
 
 void Services::playTone(double frequencyHertz, double durationTicks) {
-  const double start = toneQueue_.startTimeFor(backend_.nowSeconds());
+  const double start = toneQueue_.startTimeFor(gameSeconds_);
   waitWithoutKeysUntil(start);
   const double duration = ticksToSeconds(durationTicks);
-  toneQueue_.started(backend_.nowSeconds(), duration);
+  toneQueue_.started(gameSeconds_, duration);
   backend_.startTone(frequencyHertz, duration);
 }
 
 double Services::secondsSinceMidnight() {
-  return timeOfDay(backend_.startTimeOfDaySeconds(), backend_.nowSeconds());
+  return timeOfDay(startTimeOfDaySeconds_, gameSeconds_);
 }
 
 std::int64_t Services::localDayNumber() {
@@ -176,7 +211,7 @@ std::string Services::nextKeyShowingCursor() {
       backend_.keyTaken();
       return keyBuffer_.take();
     }
-    backend_.waitUntil(kNoDeadline);
+    waitUntil(kNoDeadline);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/display.h"
 #include "platform/frame_composer.h"
 #include "platform/key_buffer.h"
+#include "platform/key_session.h"
 #include "platform/narration.h"
 #include "platform/random.h"
 #include "platform/tone_queue.h"
@@ -74,7 +75,17 @@ class Services {
   // Returns at once; a tone asked for while one sounds first waits for that one to end.
   void playTone(double frequencyHertz, double durationTicks);
 
+  // The time of day as the game last saw the clock: at the end of its last wait, or at the key
+  // that ended it.
   double secondsSinceMidnight();
+  // The game's clock: 0 when the services started; it moves only when the game waits, to the
+  // wait's end or the moment a key ended it, never with the time the game takes to draw. A
+  // scripted run's virtual clock moves the same way, so a game replays exactly from its keys
+  // and their times on this clock.
+  double gameSeconds() const { return gameSeconds_; }
+  // From now on every key that reaches the game goes into `session`, at the game's time (null:
+  // none). The session must outlive the services or be replaced.
+  void recordKeysInto(KeySession* session);
   // Today's local date as a day number (days since 1970-01-01), on the backend's clock.
   std::int64_t localDayNumber();
   void seedRandom(double seed) { random_.seed(seed); }
@@ -99,9 +110,15 @@ class Services {
   void present(std::optional<TextCell> entryCursor = std::nullopt);
   void waitWithoutKeysUntil(double deadlineSeconds);
   void waitForKeyPressUntil(double deadlineSeconds);
+  void waitUntil(double deadlineSeconds);
   void waitForKeyLeavingIt();
 
   Backend& backend_;
+  // The backend's time when the services started, and the time of day then.
+  double backendStartSeconds_;
+  double startTimeOfDaySeconds_;
+  double gameSeconds_ = 0;
+  KeySession* session_ = nullptr;
   Display display_;
   Narration narration_;
   KeyBuffer keyBuffer_;
@@ -110,6 +127,7 @@ class Services {
   RandomSource random_;
   std::vector<std::string> pressedScratch_;
   std::uint64_t keyPresses_ = 0;  // every press that arrived, dropped ones included
+  std::uint64_t deliveries_ = 0;  // the looks at the keyboard that found keys
   std::uint64_t presentedRevision_ = UINT64_MAX;
   std::optional<TextCell> presentedCursor_;
 };

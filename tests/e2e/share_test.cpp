@@ -70,7 +70,11 @@ TEST_F(Sharing, AMadeCodePlaysFromTheTitleScreenThenTheMenuFollows) {
   EXPECT_EQ(round.row(14), "The Category is: Hot Drinks");
   EXPECT_EQ(round.row(15), "You have 7 guesses left.");
 
-  const GameRun again = play(challenge, "x" + guessEachLetterOnce("coffee") + "y{Enter}");
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "x" + string + "...".
+  std::string keys = "x";
+  keys += guessEachLetterOnce("coffee");
+  keys += "y{Enter}";
+  const GameRun again = play(challenge, keys);
   EXPECT_EQ(again.result.exitStatus, 0);
   EXPECT_EQ(again.result.standardOutput, "") << "a challenge prints no result line";
   EXPECT_EQ(again.row(12), "      1Plyr Game");

@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -16,7 +18,11 @@
 #include <vector>
 
 #include "support/conformance.h"
+#include "support/gif_decoding.h"
 #include "support/run_program.h"
+#include "support/scripted_run.h"
+#include "support/test_folder.h"
+#include "support/text_checks.h"
 #include "support/x_server.h"
 
 namespace grelvin {
@@ -289,6 +295,184 @@ TEST(Window, VerboseSaysHowThePictureIsDrawn) {
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_NE(result.standardError.find("window's surface"), std::string::npos)
       << result.standardError;
+}
+
+// A game played in the window with --save-keys, the keys typed with pauses between them, replays
+// headless to the picture the window showed at its end, pixel for pixel.
+TEST(Window, SavedKeysReplayHeadlessToTheWindowsLastPicture) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const std::filesystem::path folder = makeTestFolder("grelvin-window-session");
+  struct RemoveFolder {
+    std::filesystem::path folder;
+    ~RemoveFolder() { std::filesystem::remove_all(folder); }
+  } removeFolder{folder};
+  const std::string session = (folder / "session.keys").string();
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  XClient client(server.name());
+  ASSERT_TRUE(client.connected());
+  const Environment environment = onDisplay(server);
+  RunningProgram game({{GRELVIN_BINARY, "--scale", "1", "--square-pixels", "--save-keys", session},
+                       environment,
+                       60});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  // The one-player game, its title screen, a guess and a line of two letters.
+  for (const char* key : {"Down", "Up", "space", "x", "e", "Return", "a", "b", "BackSpace"}) {
+    sendKey(environment, *window, key);
+    game.runFor(0.3);
+  }
+  game.runFor(kSettleSeconds);
+  const std::optional<XClient::Image> shown = client.image(*window);
+  ASSERT_TRUE(shown);
+  ASSERT_EQ(shown->width, 320);
+  ASSERT_EQ(shown->height, 200);
+  game.sendSignal(SIGTERM);
+  const ProgramResult ended = game.finish();
+  ASSERT_EQ(ended.exitStatus, 0) << ended.standardError;
+
+  const std::string screenshot = (folder / "replay.png").string();
+  const std::string text = (folder / "replay.txt").string();
+  const ProgramResult replay = runProgram({{GRELVIN_BINARY, "--headless", "--keys-file", session,
+                                            "--screenshot", screenshot, "--text-dump", text},
+                                           {},
+                                           60});
+  ASSERT_EQ(replay.exitStatus, 0) << replay.standardError;
+  // The round after the guess, with "a" on the entry line.
+  const std::vector<std::string> rows = readTextDumpRows(text);
+  EXPECT_TRUE(rows.at(13).starts_with("There are ")) << rows.at(13);
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Letter:  a"), rows.end());
+  const IndexedPng replayed = readIndexedPng(screenshot);
+  int differing = 0;
+  for (int y = 0; y < 200; ++y) {
+    for (int x = 0; x < 320; ++x) {
+      const Rgb colour = replayed.palette.at(replayed.pixel(x, y));
+      const std::uint32_t expected =
+          (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+      differing += shown->pixels[static_cast<std::size_t>(y * 320 + x)] != expected ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// The pictures of a recording at 320x200, one a frame.
+std::vector<std::vector<Rgb>> picturesOf(const std::string& path) {
+  const DecodedGif gif = decodeGifFile(path);
+  GifCanvas canvas(gif);
+  std::vector<std::vector<Rgb>> pictures;
+  for (const GifFrameRecord& frame : gif.frames) {
+    canvas.draw(frame);
+    std::vector<std::uint8_t> indices;
+    std::vector<Rgb> colours;
+    std::string message;
+    EXPECT_TRUE(canvas.unscaled(gif.width / 320, gif.height / 200, indices, colours, message))
+        << message;
+    pictures.push_back(std::move(colours));
+  }
+  return pictures;
+}
+
+std::vector<Rgb> pictureOfPng(const std::string& path) {
+  const IndexedPng png = readIndexedPng(path);
+  std::vector<Rgb> colours;
+  for (const std::uint8_t index : png.pixels) {
+    colours.push_back(png.palette.at(index));
+  }
+  return colours;
+}
+
+// F12 and Shift+F12 in the window: the PNG is a picture of the headless replay of the same keys,
+// and the GIF's pictures are a stretch of the headless recording's, in order. The capture keys
+// reach the game as nothing, and the title says while the recording runs.
+TEST(Window, CapturesArePicturesOfTheHeadlessReplay) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const std::filesystem::path folder = makeTestFolder("grelvin-window-captures");
+  struct RemoveFolder {
+    std::filesystem::path folder;
+    ~RemoveFolder() { std::filesystem::remove_all(folder); }
+  } removeFolder{folder};
+  const std::filesystem::path captures = folder / "captures" / "made when needed";
+  const std::string session = (folder / "session.keys").string();
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  const Environment environment = onDisplay(server);
+  RunningProgram game({{GRELVIN_BINARY, "--save-keys", session, "--capture-dir", captures.string()},
+                       environment,
+                       60});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  const auto title = [&] {
+    const ProgramResult name =
+        runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
+    return name.standardOutput;
+  };
+  for (const char* key : {"space", "x", "F12", "shift+F12", "e", "Return", "a", "shift+F12"}) {
+    sendKey(environment, *window, key);
+    game.runFor(0.3);
+    if (std::string_view(key) == "e") {
+      EXPECT_EQ(title(), "Grel Vin - recording\n");
+    }
+  }
+  EXPECT_EQ(title(), "Grel Vin\n");
+  game.sendSignal(SIGTERM);
+  const ProgramResult ended = game.finish();
+  ASSERT_EQ(ended.exitStatus, 0) << ended.standardError;
+  EXPECT_EQ(ended.standardError, "");
+
+  std::vector<std::filesystem::path> pngs;
+  std::vector<std::filesystem::path> gifs;
+  for (const auto& entry : std::filesystem::directory_iterator(captures)) {
+    (entry.path().extension() == ".png" ? pngs : gifs).push_back(entry.path());
+  }
+  ASSERT_EQ(pngs.size(), 1U);
+  ASSERT_EQ(gifs.size(), 1U);
+
+  const std::string recording = (folder / "replay.gif").string();
+  const ProgramResult replay = runProgram(
+      {{GRELVIN_BINARY, "--headless", "--keys-file", session, "--record", recording}, {}, 60});
+  ASSERT_EQ(replay.exitStatus, 0) << replay.standardError;
+  const std::vector<std::vector<Rgb>> replayed = picturesOf(recording);
+  EXPECT_NE(std::find(replayed.begin(), replayed.end(), pictureOfPng(pngs.front().string())),
+            replayed.end())
+      << "the PNG is no picture of the replay";
+  const std::vector<std::vector<Rgb>> recorded = picturesOf(gifs.front().string());
+  ASSERT_GE(recorded.size(), 3U) << "the round, the guess's message, the letter typed";
+  // Each picture of the window's recording is one of the replay's, in the same order.
+  auto next = replayed.begin();
+  for (std::size_t index = 0; index < recorded.size(); ++index) {
+    next = std::find(next, replayed.end(), recorded[index]);
+    ASSERT_NE(next, replayed.end()) << "picture " << index << " of " << recorded.size()
+                                    << " is not in the replay after the one before";
+  }
+}
+
+// A capture that cannot be saved is said on standard error and in the title; the game plays on.
+TEST(Window, FailedCaptureIsSaidAndTheGamePlaysOn) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  const Environment environment = onDisplay(server);
+  RunningProgram game({{GRELVIN_BINARY, "--capture-dir", "/dev/null/captures"}, environment, 60});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  sendKey(environment, *window, "F12");
+  EXPECT_TRUE(game.waitForError("grelvin: cannot save the picture: ", kStartSeconds))
+      << game.errorSoFar();
+  const ProgramResult title =
+      runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
+  EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the picture\n");
+  EXPECT_TRUE(game.running());
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.finish().exitStatus, 0);
 }
 
 }  // namespace

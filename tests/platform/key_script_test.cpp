@@ -18,6 +18,14 @@ struct ParseCase {
 
 class KeyScriptParses : public ::testing::TestWithParam<ParseCase> {};
 
+TEST(KeyScriptSettings, AreReadOnceAnywhereInTheScript) {
+  const KeyScript script = parseKeyScript("{clock 3600.25}a{ puzzles  my list.txt }{UNTIL 9.5}");
+  EXPECT_EQ(script.settings, (KeyScriptSettings{3600.25, 9.5, "my list.txt"}));
+  ASSERT_EQ(script.size(), 1U);
+  EXPECT_EQ(script[0], ScriptedKey("a"));
+  EXPECT_EQ(parseKeyScript("a").settings, KeyScriptSettings{});
+}
+
 TEST_P(KeyScriptParses, IntoKeys) {
   EXPECT_EQ(parseKeyScript(GetParam().script), GetParam().keys) << GetParam().script;
 }
@@ -44,9 +52,23 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"LineEndsIgnored", "a\nb\r\n", {{"a", {}}, {"b", {}}}},
         ParseCase{"Utf8ToCodePage437", "\xC3\xA9\xE2\x96\x88", {{"\x82", {}}, {"\xDB", {}}}},
         ParseCase{"PauseOfADay", "{pause 86400}a", {{"a", 86400.0}}},
-        ParseCase{"PausesAddingUpToADay",
-                  "{pause 43200}a{pause 43200}",
-                  {{"a", 43200.0}, {"", 43200.0}}}),
+        ParseCase{
+            "PausesAddingUpToADay", "{pause 43200}a{pause 43200}", {{"a", 43200.0}, {"", 43200.0}}},
+        ParseCase{"OtherNamedKeys",
+                  "{Home}{end}{pageDown}{F1}{F10}{F12}",
+                  {{keyFor(NamedKey::Home), {}},
+                   {keyFor(NamedKey::End), {}},
+                   {keyFor(NamedKey::PageDown), {}},
+                   {keyFor(NamedKey::F1), {}},
+                   {keyFor(NamedKey::F10), {}},
+                   {keyFor(NamedKey::F12), {}}}},
+        ParseCase{
+            "KeysByCode",
+            "{code 1}{code 255}{scan 0}{scan 134}",
+            {{"\x01", {}}, {"\xFF", {}}, {keys::extended('\0'), {}}, {keyFor(NamedKey::F12), {}}}},
+        ParseCase{"KeysAtTimes",
+                  "{at 1.5}a{at 1.5}b{at 86400}",
+                  {{"a", {}, 1.5}, {"b", {}, 1.5}, {"", {}, 86400.0}}}),
     [](const ::testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 struct ErrorCase {
@@ -104,7 +126,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "the pauses add up to more than a day (86400 seconds) at "
                   "position 16"},
         ErrorCase{"PausesAddingUpPastADayAtTheEnd", "{pause 86400}{pause 0.5}",
-                  "the pauses add up to more than a day"}),
+                  "the pauses add up to more than a day"},
+        ErrorCase{"TimeGoingBack", "{at 2}a{at 1}b",
+                  "time '1' is before the time of the key before"},
+        ErrorCase{"TimeAndPause", "{pause 1}{at 2}a", "a key has two times, or a time and a pause"},
+        ErrorCase{"TimeThenPause", "{at 2}{pause 1}a", "a key has a time and a pause"},
+        ErrorCase{"TimeLongerThanADay", "{at 86400.5}a", "time '86400.5' is longer than a day"},
+        ErrorCase{"ClockTwice", "{clock 1}{clock 2}", "'{clock 2}' comes a second time"},
+        ErrorCase{"ClockOfADay", "{clock 86400}", "is not a time of day"},
+        ErrorCase{"UntilWithoutSeconds", "{until}", "'{until}' needs a number of seconds"},
+        ErrorCase{"PuzzlesWithoutName", "{puzzles }", "'{puzzles }' needs a file or a name"},
+        ErrorCase{"CodeZero", "{code 0}",
+                  "bad code '0' in '{code 0}': expected a whole number from 1"},
+        ErrorCase{"ScanPastAByte", "{scan 256}", "bad code '256'"}),
     [](const ::testing::TestParamInfo<ErrorCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

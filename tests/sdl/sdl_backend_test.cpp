@@ -396,13 +396,13 @@ TEST_F(SdlBackendTest, KeysArriveAsTheGameReadsThem) {
   pushKeyDown(SDLK_KP_ENTER);
   pushKeyDown(SDLK_BACKSPACE);
   pushKeyDown(SDLK_ESCAPE);
-  pushKeyDown(SDLK_F12);
-  pushKeyDown(SDLK_KP_2);  // Num Lock off: Down
+  pushKeyDown(SDLK_F12, KMOD_LCTRL);  // F12 alone is the window's picture
+  pushKeyDown(SDLK_KP_2);             // Num Lock off: Down
   pushText("ab");
 
   EXPECT_EQ(collect(), (std::vector<std::string>{keys::kUp, "\x82", keys::kEnter, keys::kSpace,
                                                  keys::kEnter, keys::kBackspace, keys::kEscape,
-                                                 keyFor(NamedKey::F12), keys::kDown, "a", "b"}));
+                                                 keys::extended('\x8A'), keys::kDown, "a", "b"}));
   EXPECT_TRUE(collect().empty());
 }
 

@@ -26,13 +26,23 @@ double monotonicSeconds() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
+// A game a test starts counts its rounds in no player's statistics and saves no capture among
+// the player's pictures: under /dev/null there is no folder to make. A launch may say otherwise.
+const std::map<std::string, std::string> kTestDefaults{{"XDG_STATE_HOME", "/dev/null"},
+                                                       {"XDG_PICTURES_DIR", "/dev/null"}};
+
 std::vector<std::string> environmentFor(const ProgramLaunch& launch) {
   std::vector<std::string> entries;
   for (char** entry = environ; *entry != nullptr; ++entry) {
     const std::string text(*entry);
     const std::string name = text.substr(0, text.find('='));
-    if (!launch.environment.contains(name)) {
+    if (!launch.environment.contains(name) && !kTestDefaults.contains(name)) {
       entries.push_back(text);
+    }
+  }
+  for (const auto& [name, value] : kTestDefaults) {
+    if (!launch.environment.contains(name)) {
+      entries.push_back(name + "=" + value);
     }
   }
   for (const auto& [name, value] : launch.environment) {

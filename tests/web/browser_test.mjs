@@ -537,9 +537,10 @@ describe('the game in Chromium', {concurrency: true}, () => {
       }
       return route.continue();
     });
-    // The page's clock stands still from its start, so that only runFor moves it.
+    // The page's clock stands still from its start, so that only runFor moves it. It runs from
+    // its install until it is paused: the pause is far enough ahead for a loaded machine.
     await page.clock.install({time: 0});
-    await page.clock.pauseAt(1000);
+    await page.clock.pauseAt(3600 * 1000);
     await page.goto(site.url);
     // The limit is in milliseconds: nothing is said a moment before 30 seconds, then it is.
     await page.clock.runFor(29900);

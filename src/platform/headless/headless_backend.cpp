@@ -29,7 +29,13 @@ void HeadlessBackend::endRun() {
 }
 
 std::optional<double> HeadlessBackend::nextTimedKeyDue() const {
-  if (nextKey_ >= options_.keys.size() || !previousKeyRead_) {
+  if (nextKey_ >= options_.keys.size()) {
+    return std::nullopt;
+  }
+  if (const std::optional<double> at = options_.keys.timeOf(nextKey_)) {
+    return at;
+  }
+  if (!previousKeyRead_) {
     return std::nullopt;
   }
   const std::optional<double> pause = options_.keys.pauseBefore(nextKey_);
@@ -49,8 +55,9 @@ void HeadlessBackend::pressNextKey() {
 }
 
 void HeadlessBackend::pressKeyIfDue() {
-  const std::optional<double> due = nextTimedKeyDue();
-  if (due && *due <= nowSeconds_) {
+  // Keys with one time are pressed together, as a live keyboard delivered them.
+  for (std::optional<double> due = nextTimedKeyDue(); due && *due <= nowSeconds_;
+       due = nextTimedKeyDue()) {
     pressNextKey();
   }
 }
@@ -62,7 +69,7 @@ void HeadlessBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::stri
       if (!options_.untilSeconds) {
         endRun();
       }
-    } else if (!options_.keys.pauseBefore(nextKey_)) {
+    } else if (options_.keys.untimed(nextKey_)) {
       pressNextKey();
     }
   }

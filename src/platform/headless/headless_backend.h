@@ -31,8 +31,9 @@ struct HeadlessOptions {
 // A key without a pause is pressed when the game reads the keyboard with an empty buffer, so it
 // never cuts a timed wait short. A key after {pause S} is pressed S seconds after the previous
 // key was read (or after the start), whatever the game is doing then: a wait that would run past
-// that moment stops there. Only a wait moves the clock: a game that polled the keyboard in a
-// loop without ever waiting would see neither timed keys nor the end at untilSeconds.
+// that moment stops there. A key with a time is pressed when the clock reaches it. Only a wait
+// moves the clock: a game that polled the keyboard in a loop without ever waiting would see neither
+// timed keys nor the end at untilSeconds.
 class HeadlessBackend : public Backend {
  public:
   struct ToneRecord {

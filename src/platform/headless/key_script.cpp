@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/clock.h"
 #include "platform/codepage437.h"
 #include "platform/keys.h"
 #include "platform/shown_text.h"
@@ -17,21 +18,20 @@ namespace grelvin {
 namespace {
 
 constexpr std::string_view kPauseName = "pause";
+constexpr std::string_view kAtName = "at";
+constexpr std::string_view kClockName = "clock";
+constexpr std::string_view kUntilName = "until";
+constexpr std::string_view kPuzzlesName = "puzzles";
+constexpr std::string_view kCodeName = "code";
+constexpr std::string_view kScanName = "scan";
 
 char lowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) {
-    return false;
-  }
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) {
-      return false;
-    }
-  }
-  return true;
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 bool isBlank(char c) {
@@ -74,9 +74,9 @@ class KeyScriptParser {
         readLiteral();
       }
     }
-    if (pendingPauseSeconds_) {
+    if (pendingPauseSeconds_ || pendingAtSeconds_) {
       // A pause with no key after it holds back the end of the run.
-      keys_.push_back("", pendingPauseSeconds_);
+      keys_.push_back("", pendingPauseSeconds_, pendingAtSeconds_);
     }
     return std::move(keys_);
   }
@@ -100,8 +100,9 @@ class KeyScriptParser {
   }
 
   void type(std::string_view key, std::size_t scriptBytes) {
-    keys_.push_back(key, pendingPauseSeconds_);
+    keys_.push_back(key, pendingPauseSeconds_, pendingAtSeconds_);
     pendingPauseSeconds_.reset();
+    pendingAtSeconds_.reset();
     skip(scriptBytes);
   }
 
@@ -133,20 +134,77 @@ class KeyScriptParser {
     const std::size_t bytes = close - offset_ + 1;
     const std::string_view words = trimBlanks(inside);
     const std::string_view name = words.substr(0, words.find_first_of(" \t"));
+    const std::string_view value = trimBlanks(words.substr(name.size()));
     if (equalsIgnoringCase(name, kPauseName)) {
-      const double seconds = pauseSecondsOf(trimBlanks(words.substr(name.size())), inside);
+      if (pendingAtSeconds_) {
+        fail("a key has a time and a pause");
+      }
+      const double seconds = pauseSecondsOf(value, inside);
       pendingPauseSeconds_ = pendingPauseSeconds_.value_or(0.0) + seconds;
-      skip(bytes);
+    } else if (equalsIgnoringCase(name, kAtName)) {
+      if (pendingPauseSeconds_ || pendingAtSeconds_) {
+        fail("a key has two times, or a time and a pause");
+      }
+      const double seconds = secondsOf("time", value, inside, kLongestScriptSeconds);
+      if (seconds < lastAtSeconds_) {
+        fail("time '" + shownExcerpt(value) + "' is before the time of the key before");
+      }
+      pendingAtSeconds_ = lastAtSeconds_ = seconds;
+    } else if (equalsIgnoringCase(name, kClockName)) {
+      setOnce(keys_.settings.clockSeconds, secondsOf("clock", value, inside, kSecondsPerDay),
+              inside);
+      if (*keys_.settings.clockSeconds >= kSecondsPerDay) {
+        fail("'{" + shownExcerpt(inside) + "}' is not a time of day (below 86400 seconds)");
+      }
+    } else if (equalsIgnoringCase(name, kUntilName)) {
+      setOnce(keys_.settings.untilSeconds, secondsOf("until", value, inside, kLongestScriptSeconds),
+              inside);
+    } else if (equalsIgnoringCase(name, kPuzzlesName)) {
+      if (value.empty()) {
+        fail("'{" + shownExcerpt(inside) + "}' needs a file or a name");
+      }
+      setOnce(keys_.settings.puzzles, std::string(value), inside);
+    } else if (equalsIgnoringCase(name, kCodeName) || equalsIgnoringCase(name, kScanName)) {
+      const bool scan = equalsIgnoringCase(name, kScanName);
+      const int code = codeOf(value, inside, scan ? 0 : 1);
+      const char byte = static_cast<char>(code);
+      if (scan) {
+        type(keys::extended(byte), bytes);
+      } else {
+        type(std::string_view(&byte, 1), bytes);
+      }
       return;
-    }
-    if (const std::optional<NamedKey> named = keyScriptKeyNamed(words)) {
+    } else if (const std::optional<NamedKey> named = keyScriptKeyNamed(words)) {
       type(keyFor(*named), bytes);
       return;
+    } else {
+      fail("unknown key name '{" + shownExcerpt(inside) + "}'");
     }
-    fail("unknown key name '{" + shownExcerpt(inside) + "}'");
+    skip(bytes);
   }
 
-  double pauseSecondsOf(std::string_view value, std::string_view inside) {
+  template <typename Value>
+  void setOnce(std::optional<Value>& setting, Value value, std::string_view inside) {
+    if (setting) {
+      fail("'{" + shownExcerpt(inside) + "}' comes a second time");
+    }
+    setting = std::move(value);
+  }
+
+  int codeOf(std::string_view value, std::string_view inside, int smallest) {
+    int code = -1;
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), code);
+    if (error != std::errc{} || end != value.data() + value.size() || code < smallest ||
+        code > 255) {
+      fail("bad code '" + shownExcerpt(value) + "' in '{" + shownExcerpt(inside) +
+           "}': expected a whole number from " + std::to_string(smallest) + " to 255");
+    }
+    return code;
+  }
+
+  // A number of seconds, 0 up to `longest`; `what` names it in messages.
+  double secondsOf(std::string_view what, std::string_view value, std::string_view inside,
+                   double longest) {
     if (value.empty()) {
       fail("'{" + shownExcerpt(inside) + "}' needs a number of seconds");
     }
@@ -160,12 +218,18 @@ class KeyScriptParser {
       // Too many digits for a double: far longer than any bound.
       seconds = std::numeric_limits<double>::infinity();
     } else if (!readWhole || error != std::errc{} || !std::isfinite(seconds) || seconds < 0) {
-      fail("bad pause '" + shownExcerpt(value) + "' in '{" + shownExcerpt(inside) +
-           "}': expected a number of seconds of 0 or more");
+      fail("bad " + std::string(what) + " '" + shownExcerpt(value) + "' in '{" +
+           shownExcerpt(inside) + "}': expected a number of seconds of 0 or more");
     }
-    if (seconds > kLongestScriptSeconds) {
-      fail("pause '" + shownExcerpt(value) + "' is longer than a day (" + longestShown() + ")");
+    if (seconds > longest) {
+      fail(std::string(what) + " '" + shownExcerpt(value) + "' is longer than a day (" +
+           longestShown() + ")");
     }
+    return seconds;
+  }
+
+  double pauseSecondsOf(std::string_view value, std::string_view inside) {
+    const double seconds = secondsOf("pause", value, inside, kLongestScriptSeconds);
     totalPauseSeconds_ += seconds;
     if (totalPauseSeconds_ > kLongestScriptSeconds) {
       fail("the pauses add up to more than a day (" + longestShown() + ")");
@@ -177,6 +241,8 @@ class KeyScriptParser {
   std::size_t offset_ = 0;
   std::size_t position_ = 1;
   std::optional<double> pendingPauseSeconds_;
+  std::optional<double> pendingAtSeconds_;
+  double lastAtSeconds_ = 0;
   double totalPauseSeconds_ = 0;
   KeyScript keys_;
 };
@@ -186,7 +252,7 @@ class KeyScriptParser {
 KeyScript::KeyScript(std::initializer_list<ScriptedKey> keys) {
   reserve(keys.size());
   for (const ScriptedKey& key : keys) {
-    push_back(key.key, key.pauseSeconds);
+    push_back(key.key, key.pauseSeconds, key.atSeconds);
   }
 }
 
@@ -194,33 +260,53 @@ ScriptedKey KeyScript::operator[](std::size_t index) const {
   const char first = keyBytes_[index * kBytesPerKey];
   const char second = keyBytes_[index * kBytesPerKey + 1];
   std::string key;
-  if (first != '\0') {
+  if (endsWithPause_ && index + 1 == size()) {
+    // The pause at the end: no key.
+  } else if (first != '\0') {
     key = std::string(1, first);
-  } else if (second != '\0') {
+  } else {
     key = keys::extended(second);
   }
-  return {std::move(key), pauseBefore(index)};
+  return {std::move(key), pauseBefore(index), timeOf(index)};
 }
 
-std::optional<double> KeyScript::pauseBefore(std::size_t index) const {
-  const auto found = std::lower_bound(pauses_.begin(), pauses_.end(), index,
-                                      [](const std::pair<std::size_t, double>& pause,
-                                         std::size_t wanted) { return pause.first < wanted; });
-  if (found == pauses_.end() || found->first != index) {
+namespace {
+
+std::optional<double> secondsAt(const std::vector<std::pair<std::size_t, double>>& byIndex,
+                                std::size_t index) {
+  const auto found = std::lower_bound(byIndex.begin(), byIndex.end(), index,
+                                      [](const std::pair<std::size_t, double>& entry,
+                                         std::size_t wanted) { return entry.first < wanted; });
+  if (found == byIndex.end() || found->first != index) {
     return std::nullopt;
   }
   return found->second;
 }
 
-void KeyScript::push_back(std::string_view key, std::optional<double> pauseSeconds) {
+}  // namespace
+
+std::optional<double> KeyScript::pauseBefore(std::size_t index) const {
+  return secondsAt(pauses_, index);
+}
+
+std::optional<double> KeyScript::timeOf(std::size_t index) const {
+  return secondsAt(times_, index);
+}
+
+void KeyScript::push_back(std::string_view key, std::optional<double> pauseSeconds,
+                          std::optional<double> atSeconds) {
   const bool character = key.size() == 1 && key[0] != '\0';
-  const bool extended = keys::isExtended(key) && key[1] != '\0';
-  if (!character && !extended && !key.empty()) {
+  const bool extended = keys::isExtended(key);
+  if ((!character && !extended && !key.empty()) || endsWithPause_) {
     throw std::invalid_argument("not a key of a key script");
   }
   if (pauseSeconds) {
     pauses_.emplace_back(size(), *pauseSeconds);
   }
+  if (atSeconds) {
+    times_.emplace_back(size(), *atSeconds);
+  }
+  endsWithPause_ = key.empty();
   keyBytes_.push_back(character ? key[0] : '\0');
   keyBytes_.push_back(extended ? key[1] : '\0');
 }

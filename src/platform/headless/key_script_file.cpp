@@ -4,9 +4,15 @@
 #include <utility>
 
 #include "platform/file_reading.h"
+#include "platform/headless/key_script.h"
+#include "platform/key_session.h"
 #include "platform/shown_text.h"
 
 namespace grelvin {
+
+// A saved session must read back as a key script.
+static_assert(KeySession::kMostScriptBytes == kMostKeyScriptFileBytes);
+static_assert(KeySession::kLongestScriptSeconds == kLongestScriptSeconds);
 namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";

@@ -9,9 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <random>
-#include <system_error>
 #include <utility>
 
 #include "platform/shown_text.h"
@@ -432,23 +430,6 @@ std::string writeOutputFile(const std::string& path, std::string_view bytes) {
   }
   output.write(bytes);
   return output.commit();
-}
-
-bool nameTheSameFile(const std::string& first, const std::string& second) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  if (fs::equivalent(first, second, error)) {
-    return true;
-  }
-  // Files not there yet: the same name, once "." and ".." and links in the folders are resolved.
-  const auto resolved = [](const std::string& name) {
-    std::error_code absoluteError;
-    std::error_code canonicalError;
-    const fs::path path = fs::weakly_canonical(fs::absolute(name, absoluteError), canonicalError);
-    return absoluteError || canonicalError ? fs::path(name).lexically_normal()
-                                           : path.lexically_normal();
-  };
-  return resolved(first) == resolved(second);
 }
 
 }  // namespace grelvin

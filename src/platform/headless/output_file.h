@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -61,8 +62,8 @@ class OutputFile {
   std::string temporaryName_;  // the named temporary file, or "" for an unnamed one
   bool replacesFile_ = false;  // a regular file is there, whose mode and owner the new one takes
   mode_t oldMode_ = 0;
-  uid_t oldOwner_ = 0;
-  gid_t oldGroup_ = 0;
+  std::uint32_t oldOwner_ = 0;  // its user and group IDs (Windows has no uid_t and gid_t)
+  std::uint32_t oldGroup_ = 0;
   std::string error_;
 };
 

@@ -1,34 +1,16 @@
 #include "platform/sdl/event_clock.h"
 
-#include <poll.h>
 #include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <ctime>
 #include <limits>
-#include <thread>
+
+#include "platform/os/os.h"
 
 namespace grelvin {
-namespace {
-
-double localTimeOfDaySeconds() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t wholeSeconds = system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&wholeSeconds, &local);
-  const double fraction =
-      duration<double>(now - time_point_cast<seconds>(system_clock::from_time_t(wholeSeconds)))
-          .count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::max(0.0, fraction);
-}
-
-}  // namespace
-
 EventClock::EventClock()
     : counterBase_(SDL_GetPerformanceCounter()),
       counterFrequency_(static_cast<double>(SDL_GetPerformanceFrequency())),
-      startTimeOfDay_(localTimeOfDaySeconds()) {}
+      startTimeOfDay_(os::localTimeOfDaySeconds()) {}
 
 double EventClock::nowSeconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - counterBase_) / counterFrequency_;
@@ -52,7 +34,7 @@ bool EventClock::waitForEvent(double deadlineSeconds, SDL_Event& event) const {
                                   static_cast<double>(std::numeric_limits<int>::max())));
     return SDL_WaitEventTimeout(&event, timeoutMilliseconds) != 0;
   }
-  std::this_thread::sleep_for(std::chrono::duration<double>(remainingSeconds));
+  os::sleepPrecisely(remainingSeconds);
   return false;
 }
 
@@ -68,19 +50,15 @@ bool EventClock::waitOnConnection(double deadlineSeconds, double remainingSecond
   const bool shortWait = remainingSeconds <= kShortWaitSeconds;
   const double pollSeconds =
       shortWait ? remainingSeconds : remainingSeconds * 0.998 - kPreciseTailSeconds;
-  pollfd connection{displayConnection_, POLLIN, 0};
-  const auto wholeSeconds = static_cast<std::time_t>(pollSeconds);
-  const timespec timeout{
-      wholeSeconds, static_cast<long>((pollSeconds - static_cast<double>(wholeSeconds)) * 1e9)};
   // A signal (SIGTERM) ends the wait too: SDL turns it into a quit event.
-  ppoll(&connection, 1, &timeout, nullptr);
+  os::waitForReadable(displayConnection_, pollSeconds);
   if (takeEvent()) {
     return true;
   }
   if (!shortWait) {
     const double tailSeconds = deadlineSeconds - nowSeconds();
     if (tailSeconds > 0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(tailSeconds));
+      os::sleepPrecisely(tailSeconds);
     }
   }
   return false;

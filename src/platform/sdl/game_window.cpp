@@ -148,6 +148,11 @@ void GameWindow::redraw() {
   presenter_->redraw(picture_, drawableSize());
 }
 
+void GameWindow::showTitleNote(const std::string& note) {
+  SDL_SetWindowTitle(
+      window_, note.empty() ? kWindowTitle : (std::string(kWindowTitle) + " - " + note).c_str());
+}
+
 void GameWindow::present(const Frame& frame) {
   if (frame.paletteChanged) {
     std::transform(frame.palette.begin(), frame.palette.end(), paletteArgb_.begin(), toArgb);

@@ -37,6 +37,8 @@ class GameWindow {
 
   void present(const Frame& frame);
   void toggleFullscreen();
+  // The window's title: the game's name, and `note` after it when there is one.
+  void showTitleNote(const std::string& note);
   // Window events: redraws after an uncovering or a resize. Throws ProgramExit (status 0) when
   // another client destroyed the window.
   void handleEvent(const SDL_Event& event);

@@ -115,6 +115,12 @@ Keyboard::Press Keyboard::keyDown(const SDL_KeyboardEvent& key) {
   if (keycode == SDLK_F11 || (isEnter && (key.keysym.mod & KMOD_ALT) != 0)) {
     return key.repeat == 0 ? Press::ToggleFullscreen : Press::ForTheGame;
   }
+  if (keycode == SDLK_F12 && (key.keysym.mod & (KMOD_CTRL | KMOD_ALT)) == 0) {
+    if (key.repeat != 0) {
+      return Press::ForTheGame;
+    }
+    return (key.keysym.mod & KMOD_SHIFT) != 0 ? Press::ToggleRecording : Press::SavePicture;
+  }
   // A press whose text never came is a key of its own. Held keys repeat, as on the PC.
   if (untexted_) {
     keys_.push_back(std::move(*untexted_));

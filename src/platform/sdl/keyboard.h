@@ -18,9 +18,10 @@ namespace grelvin {
 class Keyboard {
  public:
   // What a key press was for.
-  enum class Press { ForTheGame, ToggleFullscreen };
+  enum class Press { ForTheGame, ToggleFullscreen, SavePicture, ToggleRecording };
 
-  // Alt+Enter and F11 belong to the window (and do not repeat).
+  // Alt+Enter and F11 belong to the window, and so do F12 (a picture) and Shift+F12 (a
+  // recording); none of them repeats.
   Press keyDown(const SDL_KeyboardEvent& key);
   void text(std::string_view utf8);
 

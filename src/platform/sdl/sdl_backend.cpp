@@ -2,13 +2,13 @@
 
 #include <SDL.h>
 
-#include <sys/resource.h>
-
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
 #include "platform/sdl/game_window.h"
@@ -16,6 +16,7 @@
 #include "platform/sdl/speaker.h"
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
+#include "platform/sdl/window_captures.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/shown_text.h"
 
@@ -25,16 +26,14 @@ namespace {
 // Why no display driver started. A display named in the environment is there, but may be out of
 // reach when the process may open only a few files (ulimit -n): the X connection, SDL's own
 // pipes and the libraries' files need more than a handful.
-constexpr rlim_t kFewestFilesForAWindow = 16;
+constexpr long kFewestFilesForAWindow = 16;
 
 std::string noDisplayReason() {
   const char* const display = std::getenv("DISPLAY");
-  rlimit limit{};
-  if (display != nullptr && *display != '\0' && ::getrlimit(RLIMIT_NOFILE, &limit) == 0 &&
-      limit.rlim_cur < kFewestFilesForAWindow) {
+  const std::optional<long> openFiles = os::openFileLimit();
+  if (display != nullptr && *display != '\0' && openFiles && *openFiles < kFewestFilesForAWindow) {
     return "the display '" + shownExcerpt(display) + "' could not be reached: at most " +
-           std::to_string(limit.rlim_cur) +
-           " files may be open, by ulimit -n, and a window needs " +
+           std::to_string(*openFiles) + " files may be open, by ulimit -n, and a window needs " +
            std::to_string(kFewestFilesForAWindow);
   }
   return "no display found";
@@ -85,9 +84,18 @@ struct SdlBackend::State {
   explicit State(const SdlOptions& options)
       : log(options.verbose),
         window(options, log, video.xlib.get()),
-        speaker(options.mute, log, clock.nowSeconds()) {
+        speaker(options.mute, log, clock.nowSeconds()),
+        captures(options.captureFolder, GifScale{}) {
     clock.watchDisplayConnection(window.displayConnection());
   }
+  // A recording still running when the game ends is kept.
+  ~State() {
+    if (captures.recording()) {
+      showCapture("recording", captures.toggleRecording(clock.nowSeconds()));
+    }
+  }
+  State(const State&) = delete;
+  State& operator=(const State&) = delete;
 
   void handleEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -98,14 +106,35 @@ struct SdlBackend::State {
         keyboard.text(event.text.text);
         break;
       case SDL_KEYDOWN:
-        if (keyboard.keyDown(event.key) == Keyboard::Press::ToggleFullscreen) {
-          window.toggleFullscreen();
+        switch (keyboard.keyDown(event.key)) {
+          case Keyboard::Press::ToggleFullscreen:
+            window.toggleFullscreen();
+            break;
+          case Keyboard::Press::SavePicture:
+            showCapture("picture", captures.savePicture());
+            break;
+          case Keyboard::Press::ToggleRecording:
+            showCapture("recording", captures.toggleRecording(clock.nowSeconds()));
+            break;
+          case Keyboard::Press::ForTheGame:
+            break;
         }
         break;
       default:
         window.handleEvent(event);
         break;
     }
+  }
+
+  // A failed capture is said on standard error and in the title; the title says while a
+  // recording runs. The game plays on either way.
+  void showCapture(const char* what, const WindowCaptures::Outcome& outcome) {
+    if (!outcome.error.empty()) {
+      std::fprintf(stderr, "grelvin: cannot save the %s: %s\n", what, outcome.error.c_str());
+      window.showTitleNote(std::string("cannot save the ") + what);
+      return;
+    }
+    window.showTitleNote(captures.recording() ? "recording" : "");
   }
 
   // Members in the order of their making; SDL's video goes last.
@@ -115,6 +144,7 @@ struct SdlBackend::State {
   EventClock clock;
   Speaker speaker;
   Keyboard keyboard;
+  WindowCaptures captures;
 };
 
 SdlBackend::SdlBackend(const SdlOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -131,6 +161,7 @@ double SdlBackend::startTimeOfDaySeconds() {
 
 void SdlBackend::present(const Frame& frame) {
   state_->window.present(frame);
+  state_->captures.framePresented(frame, state_->clock.nowSeconds());
 }
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 namespace grelvin {
 
@@ -16,6 +17,8 @@ struct SdlOptions {
   // Notes on standard error about the choices made: window size, how the picture is drawn,
   // the sound device.
   bool verbose = false;
+  // Where F12 and Shift+F12 put their captures; "" for the pictures folder's "Grel Vin".
+  std::string captureFolder;
 };
 
 }  // namespace grelvin

@@ -1,34 +1,12 @@
 #include "platform/sdl/startup_probe.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
-#include <filesystem>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 namespace grelvin {
-
-QuietStandardError::QuietStandardError() : saved_(dup(STDERR_FILENO)) {
-  const int devNull = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (saved_ >= 0 && devNull >= 0) {
-    dup2(devNull, STDERR_FILENO);
-  }
-  if (devNull >= 0) {
-    close(devNull);
-  }
-}
-
-QuietStandardError::~QuietStandardError() {
-  if (saved_ >= 0) {
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-}
 
 bool showsNothingUnasked() {
   const char* const current = SDL_GetCurrentVideoDriver();
@@ -41,11 +19,6 @@ bool showsNothingUnasked() {
 bool keepsWindowsInMemory() {
   const char* const driver = SDL_GetCurrentVideoDriver();
   return driver != nullptr && std::string_view(driver) == "offscreen";
-}
-
-bool hasGraphicsDevice() {
-  std::error_code error;
-  return std::filesystem::exists("/dev/dri", error);
 }
 
 bool drawsOpenGlInSoftware(SDL_Renderer* renderer) {

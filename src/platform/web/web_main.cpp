@@ -65,7 +65,7 @@ std::string formField(int field) {
 
 // The game the address asks for first, as in the desktop's --challenge and --daily.
 grelvin::GameFlowSetup gameSetup() {
-  grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}};
+  grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}, {}};
   std::array<char, kMostTextBytes> code{};
   int length = 0;
   const int opening = grelvin_share_opening(code.data(), kMostTextBytes, &length);

@@ -1,0 +1,123 @@
+#include "platform/key_session.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/codepage437.h"
+#include "platform/keys.h"
+
+namespace grelvin {
+namespace {
+
+// The name of a key pressed without modifiers; empty for a key that has none.
+std::string_view nameOfKey(std::string_view key) {
+  for (const KeyName& row : keyNames()) {
+    if (keyFor(row.key) == key) {
+      return row.name;
+    }
+  }
+  return {};
+}
+
+// A key as a key script writes it: the character as itself where that reads back as the same
+// key, else its name, else its code.
+std::string scriptFormOf(std::string_view key) {
+  std::string form;
+  const auto braced = [&form](std::string_view name, std::string_view value) {
+    form.append("{").append(name).append(value.empty() ? "" : " ").append(value).append("}");
+    return form;
+  };
+  if (const std::string_view name = nameOfKey(key); !name.empty()) {
+    return braced(name, "");
+  }
+  if (keys::isExtended(key)) {
+    return braced("scan", std::to_string(static_cast<unsigned char>(key[1])));
+  }
+  if (key == "{") {
+    return form.append("{{");
+  }
+  const auto code = static_cast<unsigned char>(key[0]);
+  const std::string utf8 = utf8FromCp437(key);
+  // Control codes and the characters of line breaks do not read back as themselves.
+  if (code >= 32 && code != 127 && cp437FromUtf8(utf8) == std::string(key)) {
+    return form.append(utf8);
+  }
+  return braced("code", std::to_string(code));
+}
+
+}  // namespace
+
+std::string exactSeconds(double seconds) {
+  char text[128];
+  for (int decimals = 0; decimals <= 60; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, seconds);
+    if (std::strtod(text, nullptr) == seconds) {
+      break;
+    }
+  }
+  return text;
+}
+
+void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_t delivery,
+                            bool askedFor) {
+  if (tooLong_) {
+    return;
+  }
+  const bool whenAskedFor =
+      keyCount_ > 0 && atSeconds == lastKeySeconds_ && delivery != lastDelivery_ && askedFor;
+  std::string written;
+  if (!whenAskedFor) {
+    written.append("{at ").append(exactSeconds(atSeconds)).append("}");
+  }
+  written.append(scriptFormOf(key));
+  // Room for the lines around the keys.
+  constexpr std::size_t kRoomForSettings = 8192;
+  if (keys_.size() + written.size() + 1 + kRoomForSettings > kMostScriptBytes) {
+    tooLong_ = true;
+    return;
+  }
+  keys_ += written;
+  // A line every few keys keeps the file readable.
+  if (++keyCount_ % 8 == 0) {
+    keys_ += '\n';
+  }
+  lastKeySeconds_ = atSeconds;
+  lastDelivery_ = delivery;
+}
+
+void KeySession::ended(double atSeconds) {
+  endSeconds_ = atSeconds;
+}
+
+std::string KeySession::script(std::string& why) const {
+  if (tooLong_) {
+    why = "the session has more keys than a key script may hold";
+    return {};
+  }
+  if (puzzles_.size() > 4096 || puzzles_.find_first_of("}\r\n") != std::string::npos ||
+      (!puzzles_.empty() && (puzzles_.front() == ' ' || puzzles_.back() == ' '))) {
+    why = "the puzzle list's name cannot be written in a key script";
+    return {};
+  }
+  std::string script = "{clock " + exactSeconds(clockSeconds_) + "}\n";
+  if (!puzzles_.empty()) {
+    script += "{puzzles " + puzzles_ + "}\n";
+  }
+  script += keys_;
+  if (!keys_.empty() && keys_.back() != '\n') {
+    script += '\n';
+  }
+  // The replay ends just after the moment the game last looked at the keyboard or the clock, as
+  // the window ended there: past any wait that ended then, and past the last key.
+  const double end = std::nextafter(std::max(endSeconds_, lastKeySeconds_), INFINITY);
+  if (end > kLongestScriptSeconds) {
+    why = "the session lasted longer than a key script may (a day)";
+    return {};
+  }
+  script += "{until " + exactSeconds(end) + "}\n";
+  return script;
+}
+
+}  // namespace grelvin

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The few things the program asks of the operating system that differ between POSIX systems and
+// Windows, each side in a file of its own (os_posix.cpp, os_windows.cpp). The file reader
+// (file_reading.h) and the output writer (headless/output_file.h) have their Windows sides here
+// too (file_reading_windows.cpp, output_file_windows.cpp).
+namespace grelvin::os {
+
+// Gives each of standard input, output and error that is closed a harmless file (/dev/null), so
+// that the next file the program opens cannot take its number and receive what is written to
+// it. On Windows, where the program has no console of its own, messages go to the console of the
+// program that started it, when there is one. Call it first thing in main.
+void openClosedStandardStreams();
+
+// The program's arguments as UTF-8, whatever the system's code page.
+std::vector<std::string> utf8Arguments(int argc, char** argv);
+
+// The program's own file, as UTF-8; "" when the system does not tell.
+std::string programPath();
+
+// Beyond a file size limit a write fails with a message instead of ending the program.
+void keepRunningPastFileSizeLimit();
+
+// The local time of day now, in seconds since midnight.
+double localTimeOfDaySeconds();
+
+// Sleeps for `seconds`, as precisely as the system can (on Windows, whose usual sleep is
+// 1-15.6 ms coarse, with a high-resolution timer).
+void sleepPrecisely(double seconds);
+
+// Waits up to `seconds` for the file descriptor to have something to read (a signal ends the
+// wait too). For the X server's connection, which only POSIX systems have.
+void waitForReadable(int descriptor, double seconds);
+
+// How many files the process may have open (ulimit -n) where the system limits that.
+std::optional<long> openFileLimit();
+
+// Whether the machine has a graphics device a renderer may use.
+bool hasGraphicsDevice();
+
+// Sends standard error to nowhere while it lives (for libraries that chatter on start-up).
+class QuietStandardError {
+ public:
+  QuietStandardError();
+  ~QuietStandardError();
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_;
+};
+
+}  // namespace grelvin::os

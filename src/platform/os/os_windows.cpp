@@ -1,0 +1,231 @@
+#include <windows.h>
+// shellapi.h needs what windows.h declares.
+#include <shellapi.h>
+
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/os/os.h"
+#include "platform/os/windows_text.h"
+
+#ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
+#define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
+#endif
+
+namespace grelvin::os {
+
+std::wstring wideFromUtf8(std::string_view text) {
+  if (text.empty() || text.size() > INT_MAX) {
+    return {};
+  }
+  const int length = static_cast<int>(text.size());
+  const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(std::max(wideLength, 0)), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, text.data(), length, wide.data(), wideLength);
+  return wide;
+}
+
+std::string utf8FromWide(std::wstring_view text) {
+  if (text.empty() || text.size() > INT_MAX) {
+    return {};
+  }
+  const int length = static_cast<int>(text.size());
+  const int utf8Length =
+      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(std::max(utf8Length, 0)), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, utf8.data(), utf8Length, nullptr, nullptr);
+  return utf8;
+}
+
+std::string windowsErrorText(unsigned long error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+      return std::strerror(ENOENT);
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return std::strerror(EACCES);
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return std::strerror(ENOSPC);
+    case ERROR_FILENAME_EXCED_RANGE:
+      return std::strerror(ENAMETOOLONG);
+    case ERROR_WRITE_PROTECT:
+      return std::strerror(EROFS);
+    default:
+      return "Windows error " + std::to_string(error);
+  }
+}
+
+namespace {
+
+bool isOpen(DWORD which) {
+  const HANDLE handle = GetStdHandle(which);
+  return handle != nullptr && handle != INVALID_HANDLE_VALUE;
+}
+
+}  // namespace
+
+void openClosedStandardStreams() {
+  // A program of the window subsystem has no console: started from one (cmd, PowerShell) its
+  // messages and --help go to that console; with no console, and for input, nowhere.
+  const bool outputOpen = isOpen(STD_OUTPUT_HANDLE);
+  const bool errorOpen = isOpen(STD_ERROR_HANDLE);
+  const bool console = (!outputOpen || !errorOpen) && AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+  if (console) {
+    SetConsoleOutputCP(CP_UTF8);
+  }
+  const char* const sink = console ? "CONOUT$" : "NUL";
+  if (!isOpen(STD_INPUT_HANDLE)) {
+    (void)std::freopen("NUL", "r", stdin);
+  }
+  if (!outputOpen) {
+    (void)std::freopen(sink, "w", stdout);
+  }
+  if (!errorOpen) {
+    (void)std::freopen(sink, "w", stderr);
+  }
+}
+
+std::vector<std::string> utf8Arguments(int argc, char** argv) {
+  int count = 0;
+  LPWSTR* const wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    return std::vector<std::string>(argv, argv + argc);
+  }
+  std::vector<std::string> arguments;
+  arguments.reserve(static_cast<std::size_t>(count));
+  for (int index = 0; index < count; ++index) {
+    arguments.push_back(utf8FromWide(wide[index]));
+  }
+  LocalFree(wide);
+  return arguments;
+}
+
+std::string programPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) {
+      return {};
+    }
+    if (length < path.size()) {
+      path.resize(length);
+      return utf8FromWide(path);
+    }
+    path.resize(path.size() * 2);
+  }
+  return {};
+}
+
+void keepRunningPastFileSizeLimit() {
+  // Windows has no file size signal: a write beyond a limit just fails.
+}
+
+double localTimeOfDaySeconds() {
+  FILETIME universal{};
+  GetSystemTimePreciseAsFileTime(&universal);
+  FILETIME local{};
+  if (FileTimeToLocalFileTime(&universal, &local) == 0) {
+    local = universal;
+  }
+  constexpr unsigned long long kTicksPerSecond = 10'000'000;  // of 100 ns
+  constexpr unsigned long long kTicksPerDay = kTicksPerSecond * 86'400;
+  const unsigned long long ticks =
+      (static_cast<unsigned long long>(local.dwHighDateTime) << 32) | local.dwLowDateTime;
+  return static_cast<double>(ticks % kTicksPerDay) / static_cast<double>(kTicksPerSecond);
+}
+
+namespace {
+
+// One timer per thread, made once: a high-resolution one where Windows has them (10 and later),
+// else an ordinary one with the system's timer at its finest (1 ms).
+class SleepTimer {
+ public:
+  SleepTimer()
+      : timer_(CreateWaitableTimerExW(nullptr, nullptr, CREATE_WAITABLE_TIMER_HIGH_RESOLUTION,
+                                      TIMER_ALL_ACCESS)) {
+    if (timer_ == nullptr) {
+      coarse_ = true;
+      timeBeginPeriod(1);
+      timer_ = CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
+    }
+  }
+  ~SleepTimer() {
+    if (timer_ != nullptr) {
+      CloseHandle(timer_);
+    }
+    if (coarse_) {
+      timeEndPeriod(1);
+    }
+  }
+  SleepTimer(const SleepTimer&) = delete;
+  SleepTimer& operator=(const SleepTimer&) = delete;
+
+  void sleep(double seconds) {
+    // Negative: a time from now, in 100 ns.
+    LARGE_INTEGER due{};
+    due.QuadPart = -static_cast<LONGLONG>(std::ceil(seconds * 1e7));
+    if (timer_ == nullptr || SetWaitableTimer(timer_, &due, 0, nullptr, nullptr, FALSE) == 0) {
+      Sleep(static_cast<DWORD>(std::ceil(seconds * 1000.0)));
+      return;
+    }
+    WaitForSingleObject(timer_, INFINITE);
+  }
+
+ private:
+  HANDLE timer_;
+  bool coarse_ = false;
+};
+
+}  // namespace
+
+void sleepPrecisely(double seconds) {
+  if (!(seconds > 0)) {
+    return;
+  }
+  thread_local SleepTimer timer;
+  timer.sleep(std::min(seconds, 86'400.0));
+}
+
+void waitForReadable(int /*descriptor*/, double seconds) {
+  // No X server connection on Windows: only the wait.
+  sleepPrecisely(seconds);
+}
+
+std::optional<long> openFileLimit() {
+  return std::nullopt;  // handles are not limited as POSIX files are
+}
+
+bool hasGraphicsDevice() {
+  return true;
+}
+
+QuietStandardError::QuietStandardError() : saved_(_dup(2)) {
+  const int nul = _open("NUL", _O_WRONLY);
+  if (saved_ >= 0 && nul >= 0) {
+    _dup2(nul, 2);
+  }
+  if (nul >= 0) {
+    _close(nul);
+  }
+}
+
+QuietStandardError::~QuietStandardError() {
+  if (saved_ >= 0) {
+    _dup2(saved_, 2);
+    _close(saved_);
+  }
+}
+
+}  // namespace grelvin::os

@@ -1,0 +1,156 @@
+#include "platform/sdl/window_captures.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+#include "platform/file_reading.h"
+#include "platform/headless/run_outputs.h"
+
+namespace grelvin {
+namespace {
+
+constexpr char kCaptureSubfolder[] = "Grel Vin";
+// user-dirs.dirs is a few lines; a larger file is not one.
+constexpr std::size_t kLongestUserDirs = 64 * 1024;
+
+// The pictures folder ~/.config/user-dirs.dirs names: XDG_PICTURES_DIR="$HOME/Pictures".
+std::string picturesFolderOfUserDirs(const std::string& home) {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const std::string file =
+      (config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config") +
+      "/user-dirs.dirs";
+  const FileReading reading = readFileAtMost(file, kLongestUserDirs, FileKinds::RegularOnly);
+  if (!reading.error.empty() || reading.contents.size() > kLongestUserDirs) {
+    return {};
+  }
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  for (std::size_t start = 0; start < reading.contents.size();) {
+    std::size_t end = reading.contents.find('\n', start);
+    if (end == std::string::npos) {
+      end = reading.contents.size();
+    }
+    const std::string line = reading.contents.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with(key) || !line.ends_with('"')) {
+      continue;
+    }
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.starts_with("$HOME")) {
+      value = home + value.substr(5);
+    }
+    return value.starts_with('/') ? value : std::string{};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string defaultCaptureFolder() {
+  if (const char* pictures = std::getenv("XDG_PICTURES_DIR");
+      pictures != nullptr && pictures[0] == '/') {
+    return std::string(pictures) + "/" + kCaptureSubfolder;
+  }
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/') {
+    return {};
+  }
+  std::string folder = picturesFolderOfUserDirs(home);
+  if (folder.empty()) {
+    folder = std::string(home) + "/Pictures";
+  }
+  return folder + "/" + kCaptureSubfolder;
+}
+
+WindowCaptures::WindowCaptures(std::string folder, GifScale recordingScale)
+    : folder_(folder.empty() ? defaultCaptureFolder() : std::move(folder)),
+      recordingScale_(recordingScale) {}
+
+WindowCaptures::~WindowCaptures() = default;
+
+void WindowCaptures::framePresented(const Frame& frame, double nowSeconds) {
+  shown_.update(frame);
+  shownAtGameSeconds_ = frame.gameSeconds;
+  shownAtSeconds_ = nowSeconds;
+  if (recorder_) {
+    recorder_->addPicture(frame.pixels, frame.palette, frame.gameSeconds);
+  }
+}
+
+// grelvin-YYYYMMDD-HHMMSS.png, with -2, -3... when a capture of that second is there.
+std::string WindowCaptures::newFileName(const char* extension, std::string& error) const {
+  if (folder_.empty()) {
+    error = "no folder for captures (HOME is not set); give one with --capture-dir";
+    return {};
+  }
+  std::error_code made;
+  std::filesystem::create_directories(folder_, made);
+  if (made) {
+    error = "cannot make the folder " + folder_ + ": " + made.message();
+    return {};
+  }
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  char stamp[32] = "capture";
+  if (localtime_r(&now, &local) != nullptr) {
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  }
+  constexpr int kMostTries = 100;
+  for (int number = 1; number <= kMostTries; ++number) {
+    std::string name = folder_;
+    name.append("/grelvin-").append(stamp);
+    if (number > 1) {
+      name.append("-").append(std::to_string(number));
+    }
+    name.append(extension);
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) {
+      return name;
+    }
+  }
+  error = "too many captures in this second";
+  return {};
+}
+
+WindowCaptures::Outcome WindowCaptures::savePicture() {
+  Outcome outcome;
+  outcome.path = newFileName(".png", outcome.error);
+  if (outcome.path.empty()) {
+    return outcome;
+  }
+  OutputFile file(outcome.path);
+  outcome.error = file.error().empty() ? writeScreenshotPng(shown_, file) : file.error();
+  return outcome;
+}
+
+WindowCaptures::Outcome WindowCaptures::toggleRecording(double nowSeconds) {
+  Outcome outcome;
+  if (recorder_) {
+    outcome.path = recordingPath_;
+    outcome.error = writeRecording(*recorder_, *recordingFile_);
+    recorder_.reset();
+    recordingFile_.reset();
+    return outcome;
+  }
+  outcome.path = newFileName(".gif", outcome.error);
+  if (outcome.path.empty()) {
+    return outcome;
+  }
+  auto file = std::make_unique<OutputFile>(outcome.path);
+  if (!file->error().empty()) {
+    outcome.error = file->error();
+    return outcome;
+  }
+  recordingFile_ = std::move(file);
+  recordingPath_ = outcome.path;
+  recorder_ = std::make_unique<GifRecorder>(recordingScale_);
+  recorder_->sendBytesTo([this](std::string_view bytes) { return recordingFile_->write(bytes); });
+  // The recording starts now, on the game's clock, with the picture shown now.
+  recorder_->addPicture(shown_.pixels, shown_.palette,
+                        shownAtGameSeconds_ + std::max(0.0, nowSeconds - shownAtSeconds_));
+  return outcome;
+}
+
+}  // namespace grelvin

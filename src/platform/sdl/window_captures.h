@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/frame.h"
+#include "platform/headless/gif_recorder.h"
+#include "platform/headless/output_file.h"
+#include "platform/headless/picture.h"
+
+namespace grelvin {
+
+// The window's captures: F12 saves the picture shown as a PNG (the same 320x200 indexed picture
+// as a headless screenshot), Shift+F12 starts and stops a GIF recording (the recorder and bounds
+// of --record), into a folder made when first needed. Nothing is drawn on the picture.
+class WindowCaptures {
+ public:
+  // `folder` "" means the pictures folder's "Grel Vin" (defaultCaptureFolder()).
+  WindowCaptures(std::string folder, GifScale recordingScale);
+  ~WindowCaptures();
+  WindowCaptures(const WindowCaptures&) = delete;
+  WindowCaptures& operator=(const WindowCaptures&) = delete;
+
+  // Every frame the window shows, and the backend's clock then.
+  void framePresented(const Frame& frame, double nowSeconds);
+
+  // What a capture did: the file written, or why not.
+  struct Outcome {
+    std::string path;
+    std::string error;
+  };
+  Outcome savePicture();
+  // Starts a recording (path filled, nothing written yet), or stops the running one and writes
+  // it. `nowSeconds` on the backend's clock.
+  Outcome toggleRecording(double nowSeconds);
+  bool recording() const { return recorder_ != nullptr; }
+
+ private:
+  std::string newFileName(const char* extension, std::string& error) const;
+
+  std::string folder_;
+  GifScale recordingScale_;
+  Picture shown_;
+  double shownAtGameSeconds_ = 0;
+  double shownAtSeconds_ = 0;
+  std::unique_ptr<GifRecorder> recorder_;
+  std::unique_ptr<OutputFile> recordingFile_;
+  std::string recordingPath_;
+};
+
+// $XDG_PICTURES_DIR (or the pictures folder of ~/.config/user-dirs.dirs, or ~/Pictures) with
+// "Grel Vin" added; "" without a home.
+std::string defaultCaptureFolder();
+
+}  // namespace grelvin

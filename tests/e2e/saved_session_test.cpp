@@ -1,0 +1,108 @@
+// Saved key sessions through the real binary: a game played with --save-keys, replayed from the
+// saved script alone (from another folder), shows the same pictures at the same times and ends
+// on the same screen; a session that cannot be saved is said, with status 1.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "support/run_program.h"
+#include "support/test_folder.h"
+
+namespace grelvin {
+namespace {
+
+std::string contentsOf(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+struct SessionCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string keys;
+};
+
+class SavedSession : public ::testing::TestWithParam<SessionCase> {
+ protected:
+  void SetUp() override { folder_ = makeTestFolder("grelvin-session-e2e"); }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+
+  // The game in `folder`, writing its last screen, text and recording under `prefix`.
+  ProgramResult play(const std::filesystem::path& folder, const std::string& prefix,
+                     std::vector<std::string> options) {
+    std::vector<std::string> arguments{"/bin/sh",
+                                       "-c",
+                                       "cd \"$0\" && exec \"$@\"",
+                                       folder.string(),
+                                       GRELVIN_BINARY,
+                                       "--headless",
+                                       "--screenshot",
+                                       prefix + ".png",
+                                       "--text-dump",
+                                       prefix + ".txt",
+                                       "--record",
+                                       prefix + ".gif"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    return runProgram({arguments, {}, 60});
+  }
+
+  std::filesystem::path folder_;
+};
+
+TEST_P(SavedSession, ReplaysToTheSamePicturesAtTheSameTimes) {
+  const std::filesystem::path played = folder_ / "played";
+  const std::filesystem::path elsewhere = folder_ / "elsewhere";
+  std::filesystem::create_directories(played);
+  std::filesystem::create_directories(elsewhere);
+  std::ofstream(played / "list.txt") << "banana Fruit\nkiwifruit Fruit\npapaya Fruit\n";
+
+  std::vector<std::string> options = GetParam().options;
+  options.insert(options.end(), {"--keys", GetParam().keys, "--save-keys", "session.keys"});
+  const ProgramResult original = play(played, "original", options);
+  ASSERT_EQ(original.exitStatus, 0) << original.standardError;
+
+  const std::string session = (played / "session.keys").string();
+  const ProgramResult replay = play(elsewhere, "replay", {"--keys-file", session});
+  ASSERT_EQ(replay.exitStatus, 0) << replay.standardError;
+  for (const char* output : {".png", ".txt", ".gif"}) {
+    const std::string made = contentsOf(played / (std::string("original") + output));
+    ASSERT_FALSE(made.empty()) << output;
+    EXPECT_TRUE(made == contentsOf(elsewhere / (std::string("replay") + output))) << output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, SavedSession,
+    ::testing::Values(
+        SessionCase{"OnePlayerFromAListWonAndDeclined",
+                    {"--puzzles", "list.txt", "--clock", "45296.789"},
+                    "{pause 0.4}{Space}{pause 1.27}xa{Enter}n{Enter}b{Enter}p{Enter}y{Enter}"
+                    "k{Enter}i{Enter}w{Enter}f{Enter}r{Enter}u{Enter}t{Enter}{pause 15}no{Enter}"},
+        SessionCase{"TwoPlayersCutShortInTheMiddleOfASequence",
+                    {"--until", "31.3"},
+                    "{Down}{Space}x6{Enter}coffee{Enter}yes{Enter}Drinks{Enter}7{Enter}x"
+                    "z{Enter}q{Enter}{pause 2.5}j{Enter}w{Enter}v{Enter}k{Enter}m{Enter}"},
+        SessionCase{"MenuKeysCuttingWaitsShort",
+                    {},
+                    "{pause 0.37}{Down}{pause 0.01}{Up}{Up}{pause 2}{Down}{Down}{Space}"
+                    "{pause 0.5}{F12}{Home}x{pause 0.2}{code 1}"}),
+    [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
+
+TEST(SavedSessionFailure, IsSaidWithStatus1AndTheGameStillEnds) {
+  const std::filesystem::path folder = makeTestFolder("grelvin-session-fail");
+  const std::string missing = (folder / "no-such-folder" / "session.keys").string();
+  const ProgramResult result = runProgram(
+      {{GRELVIN_BINARY, "--headless", "--keys", "{Space}", "--save-keys", missing}, {}, 60});
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: cannot save the keys: "))
+      << result.standardError;
+}
+
+}  // namespace
+}  // namespace grelvin
