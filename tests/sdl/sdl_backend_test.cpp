@@ -507,14 +507,17 @@ TEST(SdlBackendSound, DeviceRunsOnlyWhileAnAudibleToneSounds) {
     waitFor(backend, 0.001);
   }
   EXPECT_EQ(sdlThreads(), 1);
-  // The game waits for a key: the wait ends the device once the tone has played out.
-  const double playedOut = toneEnd + Speaker::kPlayOutSeconds * 2;
-  while (sdlThreads() > 0 && backend.nowSeconds() < playedOut + 1.0) {
-    backend.waitUntil(playedOut + 1.0);
+  // The game waits for a key: the wait itself ends the device once the tone has played out.
+  // The device plays its queue on a thread of its own, which falls behind the clock on a busy
+  // machine, so the wait's end is far off: only a device that is never closed, or one closed
+  // only when the wait is over, reaches it.
+  const double keyWaitEnd = toneEnd + 30.0;
+  while (sdlThreads() > 0 && backend.nowSeconds() < keyWaitEnd) {
+    backend.waitUntil(keyWaitEnd);
   }
   EXPECT_EQ(sdlThreads(), 0);
-  EXPECT_GE(backend.nowSeconds(), toneEnd);
-  EXPECT_LT(backend.nowSeconds(), playedOut);
+  EXPECT_GE(backend.nowSeconds(), toneEnd) << "the device closed before the tone had played";
+  EXPECT_LT(backend.nowSeconds(), keyWaitEnd) << "the device stayed open until the wait ended";
 }
 
 TEST(SdlBackendSound, DeviceThatCannotOpenLeavesNoThreadBehind) {

@@ -34,8 +34,8 @@ if (!options.site || !options.grelvin) {
 
 const kWidth = 320;
 const kHeight = 200;
-// How long the game may take to reach its next read of the keyboard: the win sequence waits
-// about 12 seconds of real time.
+// How long the game may take to reach its next read of the keyboard (the win sequence waits
+// about 12 seconds of real time), or the page to load, on two loaded cores.
 const kReadingTimeoutMs = 30000;
 // The menu's selection box pulses with real time, so on the menu the box may show another grey
 // than in the headless run: x 46 to 128, y 83 to 146 holds all three of its places.
@@ -144,18 +144,9 @@ async function waitForReading(page) {
 }
 
 // What the page shows once it has drawn: the frame, the palette, and the canvas's colours at the
-// centre of every source pixel checked against them in the page.
+// centre of every source pixel checked against them in the page. The animation frame awaited
+// first draws every picture the game handed over before this was asked.
 async function shownPicture(page) {
-  // The menu's pulse may change the frame after it was drawn: then the next drawing is awaited.
-  for (let attempt = 1;; ++attempt) {
-    const shown = await shownPictureOnce(page);
-    if (shown.wrongCentres === 0 || attempt === 5) {
-      return shown;
-    }
-  }
-}
-
-async function shownPictureOnce(page) {
   return page.evaluate(async ({width, height}) => {
     await new Promise((resolveFrame) => requestAnimationFrame(() => resolveFrame()));
     const frame = window.grelvin.frame();
@@ -618,7 +609,8 @@ describe('the game in Chromium', {concurrency: true}, () => {
     await broken.route('**/grelvin.wasm', (route) =>
       route.fulfill({status: 200, contentType: 'application/wasm', body: 'not a wasm file'}));
     await broken.goto(site.url);
-    await broken.waitForFunction(() => window.grelvin.failure !== null, null, {timeout: 10000});
+    await broken.waitForFunction(() => window.grelvin.failure !== null, null,
+                                {timeout: kReadingTimeoutMs});
     assert.equal(await broken.locator('#message-text').innerText(),
                  'Grel Vin could not be loaded. Check the connection, then try again.');
     assert.equal(await broken.locator('#message-button').innerText(), 'Try again');

@@ -4,8 +4,9 @@
 //   grelvin.reading    true while the game has read the keyboard, found its buffer empty, and no
 //                      key has come since: it waits for a key (or, on the menu, pulses until one
 //                      comes). A key sent then is read as the next one, as in the headless mode.
-//   grelvin.frame()    the picture now shown, as 64,000 palette indices, row by row
-//   grelvin.palette()  the mode's colours, as [red, green, blue] triples
+//   grelvin.frame()    the picture now shown on the canvas, as 64,000 palette indices, row by
+//                      row (a picture the game has handed over shows at the next animation frame)
+//   grelvin.palette()  the colours of the picture now shown, as [red, green, blue] triples
 //   grelvin.ended      true once the player declined to play again
 //   grelvin.failure    the message shown when the game stopped on an error, else null
 //   grelvin.awaited    what the game last said it waits for (AwaitedInput's number), or null
@@ -98,6 +99,10 @@
   const indices = new Uint8Array(kWidth * kHeight);
   const colours = new Uint8Array(256 * 3);
   let colourCount = 0;
+  // The picture as last drawn into the canvas: what grelvin.frame() and grelvin.palette() tell.
+  const shownIndices = new Uint8Array(kWidth * kHeight);
+  const shownColours = new Uint8Array(256 * 3);
+  let shownColourCount = 0;
   const source = document.createElement('canvas');
   source.width = kWidth;
   source.height = kHeight;
@@ -142,7 +147,10 @@
       for (let x = left; x < right; ++x) {
         sourceWords[y * kWidth + x] = words[indices[y * kWidth + x]];
       }
+      shownIndices.set(indices.subarray(y * kWidth + left, y * kWidth + right), y * kWidth + left);
     }
+    shownColours.set(colours);
+    shownColourCount = colourCount;
     sourceContext.putImageData(sourceImage, 0, 0, left, top, right - left, bottom - top);
     screenContext.imageSmoothingEnabled = false;
     screenContext.drawImage(source, left, top, right - left, bottom - top, left * factorX,
@@ -602,12 +610,12 @@
       return running && readEmpty && waitingKeys.length === 0;
     },
     frame() {
-      return Array.from(indices);
+      return Array.from(shownIndices);
     },
     palette() {
       const triples = [];
-      for (let i = 0; i < colourCount; ++i) {
-        triples.push([colours[3 * i], colours[3 * i + 1], colours[3 * i + 2]]);
+      for (let i = 0; i < shownColourCount; ++i) {
+        triples.push([shownColours[3 * i], shownColours[3 * i + 1], shownColours[3 * i + 2]]);
       }
       return triples;
     },
