@@ -145,14 +145,14 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
   test('a whole game by the keyboard alone, through the controls in order', async () => {
     const page = await openPage();
     const focusOrder = [];
-    const expectedOrder = ['screen', 'puzzle-list', 'board-switch', 'mute-switch', 'read-aloud',
-                           'hold-messages', 'help-button', 'keep-open', 'full-screen',
-                           'share-open', 'share-daily'];
-    for (let i = 0; i < expectedOrder.length; ++i) {
+    const controls = ['screen', 'puzzle-list', 'board-switch', 'mute-switch', 'read-aloud',
+                      'hold-messages', 'help-button', 'keep-open', 'full-screen', 'share-open',
+                      'share-daily'];
+    for (let i = 0; i < controls.length; ++i) {
       await page.keyboard.press('Tab');
       focusOrder.push(await page.evaluate(() => document.activeElement.id));
     }
-    assert.deepEqual(focusOrder, expectedOrder);
+    assert.deepEqual(focusOrder, controls);
     for (const control of ['read-aloud', 'hold-messages', 'full-screen']) {
       assert.ok((await page.getByRole(control === 'full-screen' ? 'button' : 'switch', {
                   name: {'read-aloud': 'Read aloud', 'hold-messages': 'Hold messages',
@@ -160,15 +160,15 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
                 }).count()) === 1, `${control} has its name`);
     }
     // Back to the switch that holds messages, on with Space, and back to the picture.
-    const holdAt = expectedOrder.indexOf('hold-messages');
-    for (let i = expectedOrder.length - 1; i > holdAt; --i) {
-      await page.keyboard.press('Shift+Tab');
-    }
+    const shiftTab = async (times) => {
+      for (let i = 0; i < times; ++i) {
+        await page.keyboard.press('Shift+Tab');
+      }
+    };
+    await shiftTab(controls.length - 1 - controls.indexOf('hold-messages'));
     await page.keyboard.press('Space');
     assert.equal(await page.locator('#hold-messages').isChecked(), true);
-    for (let i = holdAt; i > 0; --i) {
-      await page.keyboard.press('Shift+Tab');
-    }
+    await shiftTab(controls.indexOf('hold-messages'));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
 
     await enterRocky(page);
