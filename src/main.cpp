@@ -158,7 +158,17 @@ struct Keeping {
   grelvin::OutputFile* savedKeys = nullptr;
   // Where the rounds are counted; nullopt: nowhere.
   std::optional<std::string> statisticsPath;
+  // The code of the challenge the game opens with, as it was made; "" for none.
+  std::string challengeCode;
 };
+
+// The challenge --challenge opens the game with, as a saved session names it: the code as it was
+// made (whatever its case or blanks were as typed); "" when there is none or the code is damaged.
+std::string openingChallengeCode(const grelvin::ProgramOptions& options) {
+  const std::optional<grelvin::Challenge> challenge =
+      options.challengeCode ? grelvin::readChallengeCode(*options.challengeCode) : std::nullopt;
+  return challenge ? grelvin::makeChallengeCode(*challenge) : std::string();
+}
 
 // --stats: the statistics as a table on standard output.
 int printStatistics(const grelvin::ProgramOptions& options) {
@@ -221,6 +231,11 @@ int runKeeping(grelvin::Services& services, grelvin::GameFlowSetup setup, const 
   grelvin::KeySession session;
   services.recordKeysInto(&session);
   session.usePuzzles(puzzlesForTheSession(keeping));
+  if (setup.opening && setup.opening->source == grelvin::PuzzleSource::Daily) {
+    session.openedWithDaily(services.localDayNumber());
+  } else if (setup.opening && !keeping.challengeCode.empty()) {
+    session.openedWithChallenge(keeping.challengeCode);
+  }
   const int status = runGame(services, setup);
   services.recordKeysInto(nullptr);
   session.ended(services.gameSeconds());
@@ -340,11 +355,20 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   // What the command line does not say, the script may (a saved session says it all). A scripted
   // run counts its rounds only where --stats-file says, never in the player's file.
   const grelvin::KeyScriptSettings settings = keys->settings;
-  grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::None);
+  grelvin::ProgramOptions run = options;
+  if (!run.challengeCode && !run.daily) {
+    run.challengeCode = settings.challengeCode;
+    run.daily = settings.dailyDayNumber.has_value();
+  }
+  if (!run.startDayNumber) {
+    run.startDayNumber = settings.dailyDayNumber;
+  }
+  grelvin::GameFlowSetup setup = gameSetup(run, DailyKeeping::None);
   Keeping keeping{options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
                   options.statisticsFile.empty()
                       ? std::nullopt
-                      : std::optional<std::string>(options.statisticsFile)};
+                      : std::optional<std::string>(options.statisticsFile),
+                  openingChallengeCode(run)};
   if (keeping.puzzlesNameOrPath.empty() && settings.puzzles) {
     std::optional<grelvin::PuzzleList> loaded = grelvin::loadOnePlayerPuzzles(*settings.puzzles);
     if (!loaded) {
@@ -359,8 +383,8 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   headless.untilSeconds = options.untilSeconds ? options.untilSeconds : settings.untilSeconds;
   headless.clockSeconds = options.clockSeconds.value_or(
       settings.clockSeconds.value_or(grelvin::HeadlessOptions{}.clockSeconds));
-  if (options.startDayNumber) {
-    headless.startDayNumber = *options.startDayNumber;
+  if (run.startDayNumber) {
+    headless.startDayNumber = *run.startDayNumber;
   }
   grelvin::HeadlessBackend backend(std::move(headless));
   if (recording.file) {
@@ -416,7 +440,8 @@ int runWindowed(const grelvin::ProgramOptions& options) {
   }
   const Keeping keeping{
       options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
-      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile};
+      options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile,
+      openingChallengeCode(options)};
   grelvin::Services services(narration.around(*backend));
   int status = kNoDisplayStatus;
   try {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/calendar.h"
 #include "platform/codepage437.h"
 #include "platform/keys.h"
 
@@ -96,14 +97,32 @@ std::string KeySession::script(std::string& why) const {
     why = "the session has more keys than a key script may hold";
     return {};
   }
-  if (puzzles_.size() > 4096 || puzzles_.find_first_of("}\r\n") != std::string::npos ||
-      (!puzzles_.empty() && (puzzles_.front() == ' ' || puzzles_.back() == ' '))) {
+  // A value reads back whole when it is not cut short by a brace or a line, nor trimmed.
+  const auto writable = [](const std::string& value) {
+    return value.size() <= 4096 && value.find_first_of("}\r\n") == std::string::npos &&
+           (value.empty() || (value.front() != ' ' && value.back() != ' '));
+  };
+  if (!writable(puzzles_)) {
     why = "the puzzle list's name cannot be written in a key script";
+    return {};
+  }
+  if (!writable(challengeCode_)) {
+    why = "the challenge code cannot be written in a key script";
+    return {};
+  }
+  const std::string dailyDate = dailyDayNumber_ ? isoDate(*dailyDayNumber_) : "";
+  if (dailyDayNumber_ && !parseIsoDate(dailyDate)) {
+    why = "the date cannot be written in a key script (years 1 to 9999)";
     return {};
   }
   std::string script = "{clock " + exactSeconds(clockSeconds_) + "}\n";
   if (!puzzles_.empty()) {
     script += "{puzzles " + puzzles_ + "}\n";
+  }
+  if (!challengeCode_.empty()) {
+    script += "{challenge " + challengeCode_ + "}\n";
+  } else if (dailyDayNumber_) {
+    script += "{daily " + dailyDate + "}\n";
   }
   script += keys_;
   if (!keys_.empty() && keys_.back() != '\n') {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -9,9 +10,10 @@
 namespace grelvin {
 
 // The keys of one game as they reached it, each at the game's time, with what else a replay
-// needs to take the same paths (the time of day at the start, the one-player puzzle list). Its
-// script is a key script that the headless mode plays again exactly: {clock S}, {puzzles NAME},
-// every key after its {at S}, and {until S}. A key that came at the time of the key before, but
+// needs to take the same paths (the time of day at the start, the one-player puzzle list, the
+// challenge or today's puzzle it opened with). Its script is a key script that the headless mode
+// plays again exactly: {clock S}, {puzzles NAME}, {challenge CODE} or {daily YYYY-MM-DD}, every
+// key after its {at S}, and {until S}. A key that came at the time of the key before, but
 // in a later look at the keyboard that asked for it (the game read its empty buffer), has no
 // time: a replay presses it, as a script's plain key, when the game next asks for a key.
 class KeySession {
@@ -24,6 +26,11 @@ class KeySession {
   void started(double clockSeconds) { clockSeconds_ = clockSeconds; }
   // The one-player puzzle list, as --puzzles named it; not called for the built-in puzzles.
   void usePuzzles(std::string nameOrPath) { puzzles_ = std::move(nameOrPath); }
+  // The game opened with the challenge of `code`.
+  void openedWithChallenge(std::string code) { challengeCode_ = std::move(code); }
+  // The game opened with today's puzzle, on a run that started on the date `dayNumber` (days
+  // since 1970-01-01).
+  void openedWithDaily(std::int64_t dayNumber) { dailyDayNumber_ = dayNumber; }
   // A key reached the game at `atSeconds` of the game's time (never earlier than the last), in
   // the game's look at the keyboard number `delivery`; `askedFor` when the game was reading the
   // keyboard with its buffer empty then.
@@ -39,6 +46,8 @@ class KeySession {
  private:
   double clockSeconds_ = 0;
   std::string puzzles_;
+  std::string challengeCode_;
+  std::optional<std::int64_t> dailyDayNumber_;
   std::string keys_;
   std::size_t keyCount_ = 0;
   double lastKeySeconds_ = 0;

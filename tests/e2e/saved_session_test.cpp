@@ -1,6 +1,7 @@
-// Saved key sessions through the real binary: a game played with --save-keys, replayed from the
-// saved script alone (from another folder), shows the same pictures at the same times and ends
-// on the same screen; a session that cannot be saved is said, with status 1.
+// Saved key sessions through the real binary: a game played with --save-keys (from a list, a
+// challenge, today's puzzle), replayed from the saved script alone (from another folder), shows
+// the same pictures at the same times and ends on the same screen; a session that cannot be
+// saved is said, with status 1.
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
                     {"--until", "31.3"},
                     "{Down}{Space}x6{Enter}coffee{Enter}yes{Enter}Drinks{Enter}7{Enter}x"
                     "z{Enter}q{Enter}{pause 2.5}j{Enter}w{Enter}v{Enter}k{Enter}m{Enter}"},
+        // The replay is told the challenge, and today's puzzle with its date (not the default).
+        SessionCase{"ChallengeWonAndDeclined",
+                    {"--challenge", "19b5554ahsa42z6sq3nv6qdpc9gg86crwytvg"},
+                    "{pause 0.4}{Space}{pause 1.2}c{Enter}o{Enter}z{Enter}f{Enter}e{Enter}"
+                    "{pause 15}no{Enter}"},
+        SessionCase{"DailyCutShortInTheRound",
+                    {"--daily", "--date", "2026-12-21", "--clock", "86399.5"},
+                    "{pause 0.4}{Space}{pause 1.2}e{Enter}a{Enter}r{Enter}{pause 3}"},
         SessionCase{"MenuKeysCuttingWaitsShort",
                     {},
                     "{pause 0.37}{Down}{pause 0.01}{Up}{Up}{pause 2}{Down}{Down}{Space}"

@@ -26,6 +26,36 @@ TEST(KeyScriptSettings, AreReadOnceAnywhereInTheScript) {
   EXPECT_EQ(parseKeyScript("a").settings, KeyScriptSettings{});
 }
 
+struct SettingsCase {
+  const char* name;
+  std::string script;
+  KeyScriptSettings settings;
+};
+
+class KeyScriptSays : public ::testing::TestWithParam<SettingsCase> {};
+
+TEST_P(KeyScriptSays, WhatTheRunOpensWith) {
+  EXPECT_EQ(parseKeyScript(GetParam().script).settings, GetParam().settings) << GetParam().script;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, KeyScriptSays,
+    ::testing::Values(
+        SettingsCase{"Challenge",
+                     "{challenge 19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG}",
+                     {.challengeCode = "19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG"}},
+        // The code is read as the game opens with it: a damaged one is said there.
+        SettingsCase{"DamagedChallengeInAnyCase", "{ CHALLENGE  1zz }", {.challengeCode = "1zz"}},
+        SettingsCase{"Daily", "{daily 2026-12-21}", {.dailyDayNumber = 20808}},
+        SettingsCase{"DailyOnTheFirstDay", "{Daily 0001-01-01}", {.dailyDayNumber = -719162}},
+        SettingsCase{
+            "DailyWithTheOthers",
+            "{puzzles children}{clock 5}a{daily 1970-01-01}{until 9}",
+            {.clockSeconds = 5, .untilSeconds = 9, .puzzles = "children", .dailyDayNumber = 0}}),
+    [](const ::testing::TestParamInfo<SettingsCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST_P(KeyScriptParses, IntoKeys) {
   EXPECT_EQ(parseKeyScript(GetParam().script), GetParam().keys) << GetParam().script;
 }
@@ -136,6 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"ClockOfADay", "{clock 86400}", "is not a time of day"},
         ErrorCase{"UntilWithoutSeconds", "{until}", "'{until}' needs a number of seconds"},
         ErrorCase{"PuzzlesWithoutName", "{puzzles }", "'{puzzles }' needs a file or a name"},
+        ErrorCase{"ChallengeWithoutCode", "{challenge }", "'{challenge }' needs a code"},
+        ErrorCase{"ChallengeTwice", "{challenge 1A}{challenge 1A}",
+                  "'{challenge 1A}' comes a second time at position 15"},
+        ErrorCase{"DailyWithoutDate", "{daily}", "'{daily}' needs a date (YYYY-MM-DD)"},
+        ErrorCase{"DailyNotADay", "{daily 2026-02-29}", "'{daily 2026-02-29}' needs a date"},
+        ErrorCase{"DailyOfYearZero", "{daily 0000-01-01}", "needs a date"},
+        ErrorCase{"DailyWithATime", "{daily 2026-01-01T12:00}", "needs a date"},
+        ErrorCase{"DailyTwice", "{daily 2026-01-01}{daily 2026-01-01}", "comes a second time"},
+        ErrorCase{"ChallengeAndDaily", "{challenge 1A}x{daily 2026-01-01}",
+                  "'{daily 2026-01-01}': a script opens with a challenge or today's puzzle, "
+                  "not both at position 16"},
         ErrorCase{"CodeZero", "{code 0}",
                   "bad code '0' in '{code 0}': expected a whole number from 1"},
         ErrorCase{"ScanPastAByte", "{scan 256}", "bad code '256'"}),

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/calendar.h"
 #include "platform/headless/key_script.h"
 #include "platform/keys.h"
 
@@ -64,6 +65,19 @@ TEST(KeySession, EndsJustAfterItsLastKeyAndNamesItsPuzzles) {
   EXPECT_EQ(read.settings.untilSeconds, std::nextafter(2.0, 3.0));
 }
 
+TEST(KeySession, NamesTheGameItOpenedWith) {
+  KeySession challenge;
+  challenge.openedWithChallenge("19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG");
+  EXPECT_EQ(parseKeyScript(scriptOf(challenge)).settings.challengeCode,
+            "19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG");
+  KeySession daily;
+  daily.openedWithDaily(20808);
+  const KeyScriptSettings read = parseKeyScript(scriptOf(daily)).settings;
+  EXPECT_EQ(read.dailyDayNumber, 20808);
+  EXPECT_EQ(read.challengeCode, std::nullopt);
+  EXPECT_NE(scriptOf(daily).find("{daily 2026-12-21}\n"), std::string::npos);
+}
+
 TEST(KeySession, RefusesWhatAScriptCannotHold) {
   struct Case {
     const char* puzzles;
@@ -80,6 +94,14 @@ TEST(KeySession, RefusesWhatAScriptCannotHold) {
     EXPECT_EQ(session.script(why), "");
     EXPECT_NE(why.find(refused.why), std::string::npos) << why;
   }
+}
+
+TEST(KeySession, RefusesADateAScriptCannotHold) {
+  KeySession session;
+  session.openedWithDaily(dayNumberOf({10000, 1, 1}));
+  std::string why;
+  EXPECT_EQ(session.script(why), "");
+  EXPECT_EQ(why, "the date cannot be written in a key script (years 1 to 9999)");
 }
 
 TEST(KeySession, StopsTakingKeysAtTheScriptFileBound) {

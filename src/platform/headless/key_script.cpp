@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/codepage437.h"
 #include "platform/keys.h"
@@ -22,6 +23,8 @@ constexpr std::string_view kAtName = "at";
 constexpr std::string_view kClockName = "clock";
 constexpr std::string_view kUntilName = "until";
 constexpr std::string_view kPuzzlesName = "puzzles";
+constexpr std::string_view kChallengeName = "challenge";
+constexpr std::string_view kDailyName = "daily";
 constexpr std::string_view kCodeName = "code";
 constexpr std::string_view kScanName = "scan";
 
@@ -164,6 +167,19 @@ class KeyScriptParser {
         fail("'{" + shownExcerpt(inside) + "}' needs a file or a name");
       }
       setOnce(keys_.settings.puzzles, std::string(value), inside);
+    } else if (equalsIgnoringCase(name, kChallengeName)) {
+      if (value.empty()) {
+        fail("'{" + shownExcerpt(inside) + "}' needs a code");
+      }
+      setOnce(keys_.settings.challengeCode, std::string(value), inside);
+      opensOnce(inside);
+    } else if (equalsIgnoringCase(name, kDailyName)) {
+      const std::optional<std::int64_t> dayNumber = parseIsoDate(value);
+      if (!dayNumber) {
+        fail("'{" + shownExcerpt(inside) + "}' needs a date (YYYY-MM-DD)");
+      }
+      setOnce(keys_.settings.dailyDayNumber, *dayNumber, inside);
+      opensOnce(inside);
     } else if (equalsIgnoringCase(name, kCodeName) || equalsIgnoringCase(name, kScanName)) {
       const bool scan = equalsIgnoringCase(name, kScanName);
       const int code = codeOf(value, inside, scan ? 0 : 1);
@@ -189,6 +205,14 @@ class KeyScriptParser {
       fail("'{" + shownExcerpt(inside) + "}' comes a second time");
     }
     setting = std::move(value);
+  }
+
+  // A game opens with a challenge or with today's puzzle, not with both.
+  void opensOnce(std::string_view inside) {
+    if (keys_.settings.challengeCode && keys_.settings.dailyDayNumber) {
+      fail("'{" + shownExcerpt(inside) +
+           "}': a script opens with a challenge or today's puzzle, not both");
+    }
   }
 
   int codeOf(std::string_view value, std::string_view inside, int smallest) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
@@ -34,12 +35,15 @@ struct ScriptedKey {
 };
 
 // What a script says about the run besides its keys (a saved session says all of them): the
-// time of day at the start, the virtual time at which the run ends, the one-player puzzle list.
-// The command line's own options win over them.
+// time of day at the start, the virtual time at which the run ends, the one-player puzzle list,
+// the game it opens with (a challenge's code as written, or today's puzzle on a date, as a day
+// number; never both). The command line's own options win over them.
 struct KeyScriptSettings {
-  std::optional<double> clockSeconds;
-  std::optional<double> untilSeconds;
-  std::optional<std::string> puzzles;
+  std::optional<double> clockSeconds = {};
+  std::optional<double> untilSeconds = {};
+  std::optional<std::string> puzzles = {};
+  std::optional<std::string> challengeCode = {};
+  std::optional<std::int64_t> dailyDayNumber = {};
   friend bool operator==(const KeyScriptSettings&, const KeyScriptSettings&) = default;
 };
 
@@ -92,7 +96,9 @@ class KeyScriptError : public std::runtime_error {
 // extended key of scan code N, 0 to 255) name keys; {{ is a literal {, a lone } is itself; {pause
 // S} waits S seconds (fractions allowed, 0 or more) before the next key, and pauses in a row add
 // up; {at S} presses the next key S seconds after the start (never earlier than the key before).
-// {clock S}, {until S} and {puzzles NAME} set KeyScriptSettings, each once. Names are read in any
+// {clock S}, {until S}, {puzzles NAME}, {challenge CODE} and {daily YYYY-MM-DD} set
+// KeyScriptSettings, each once (a challenge or a day, not both; a code is read when the game
+// opens with it). Names are read in any
 // case ({enter}). Line breaks are skipped, so a script may be laid out over lines. No pause, not
 // all the pauses together, no time and no end may be longer than kLongestScriptSeconds. Throws
 // KeyScriptError naming the fault and its position (in characters, from 1); the message quotes at

@@ -145,8 +145,9 @@ std::string formField(int field) {
   return std::string(text.data(), static_cast<std::size_t>(std::min(length, kMostTextBytes)));
 }
 
-// The game the address asks for first, as in the desktop's --challenge and --daily.
-grelvin::GameFlowSetup gameSetup() {
+// The game the address asks for first, as in the desktop's --challenge and --daily; a saved
+// session names it too.
+grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
   grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}, {}};
   std::array<char, kMostTextBytes> code{};
   int length = 0;
@@ -159,6 +160,7 @@ grelvin::GameFlowSetup gameSetup() {
       grelvin_share_damaged();
       return setup;
     }
+    session.openedWithChallenge(grelvin::makeChallengeCode(*challenge));
     setup.opening = grelvin::OpeningGame{
         grelvin::PuzzleSource::Challenge,
         {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
@@ -226,16 +228,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
 }
 
 int main() {
+  // Kept beyond main's return: the page may save the session of a game that has ended.
+  static PageKeeping keeping;
   // The page may replace the one-player list while the game runs (the one the player chose).
-  grelvin::GameFlowSetup setup = gameSetup();
+  grelvin::GameFlowSetup setup = gameSetup(keeping.session);
   grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;
-  // Kept beyond main's return: the page may save the session of a game that has ended.
-  static PageKeeping keeping;
   keeping.services = &services;
   keepingForThePage = &keeping;
   services.recordKeysInto(&keeping.session);
+  if (setup.opening && setup.opening->source == grelvin::PuzzleSource::Daily) {
+    keeping.session.openedWithDaily(services.localDayNumber());
+  }
   grelvin_show_statistics();
   int status = 0;
   try {
