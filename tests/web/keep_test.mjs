@@ -1,7 +1,8 @@
 // What a player keeps from the page, in Debian's Chromium driven by playwright-core: a game's
-// session, downloaded and replayed by the headless program, ends on the page's last picture; the
-// downloaded picture is that picture enlarged by whole pixels to 4:3; the statistics count a won
-// and a lost game across page loads, set damaged ones aside, and survive export, clear, import.
+// session (also of a challenge or today's puzzle), downloaded and replayed by the headless
+// program, ends on the page's last picture; the downloaded picture is that picture enlarged by
+// whole pixels to 4:3; the statistics count a won and a lost game across page loads, set damaged
+// ones aside, and survive export, clear, import.
 //
 // Usage: node keep_test.mjs --site build/web/site --grelvin build/web/host-tools/grelvin
 //                           [--chromium /usr/bin/chromium]
@@ -62,13 +63,13 @@ async function play(page, script) {
   await waitForReading(page);
 }
 
-async function openPage() {
+async function openPage(hash = '') {
   const context = await browser.newContext({acceptDownloads: true, deviceScaleFactor: 1});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
   page.on('dialog', (dialog) => dialog.accept());
-  await page.goto(site.url);
+  await page.goto(site.url + hash);
   await waitForReading(page);
   return page;
 }
@@ -78,10 +79,11 @@ async function closePage(page) {
   await page.context().close();
 }
 
-// Clicks `selector` and returns the file it downloads, saved in the work folder.
-async function downloadOf(page, selector) {
+// Clicks `selector` and returns the file it downloads, saved in the work folder (its name after
+// `prefix`, so that tests running at once keep theirs apart).
+async function downloadOf(page, selector, prefix = '') {
   const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
-  const path = join(workDirectory, download.suggestedFilename());
+  const path = join(workDirectory, prefix + download.suggestedFilename());
   await download.saveAs(path);
   return path;
 }
@@ -165,6 +167,30 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     assert.equal(wrong, null, 'the saved picture differs from the frame');
     await closePage(page);
   });
+
+  // The session names the game the address opened with, so that the replay opens with it too.
+  for (const [name, hash, says] of [
+    ['challenge', '#challenge=19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG',
+     /^\{challenge 19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG\}$/m],
+    ['daily', '#daily', /^\{daily \d{4}-\d\d-\d\d\}$/m],
+  ]) {
+    test(`a ${name} game's session replays headless to the page's picture`, async () => {
+      const page = await openPage(hash);
+      await play(page, '{Space}e{Enter}o{Enter}z{Enter}');
+      const shown = await shownFrame(page);
+      await page.click('#keep-open');
+      const sessionPath = await downloadOf(page, '#keep-session', `${name}-`);
+      const session = readFileSync(sessionPath, 'utf8');
+      assert.match(session, says);
+      const screenshot = join(workDirectory, `${name}-replayed.png`);
+      execFileSync(options.grelvin,
+                   ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
+                   {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+      assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
+                   `the replay ends elsewhere:\n${session}`);
+      await closePage(page);
+    });
+  }
 
   test('statistics: a won and a lost game, damaged ones set aside, export, clear, import',
        async () => {
