@@ -102,6 +102,59 @@ INSTANTIATE_TEST_SUITE_P(
                     "{pause 0.5}{F12}{Home}x{pause 0.2}{code 1}"}),
     [](const ::testing::TestParamInfo<SessionCase>& info) { return std::string(info.param.name); });
 
+struct OpeningCase {
+  const char* name;
+  std::vector<std::string> options;
+  std::string keys;
+  std::string shownLine;
+  std::string standardError;
+};
+
+class ScriptOpening : public ::testing::TestWithParam<OpeningCase> {};
+
+// The game a script opens with, unless the command line names one (or the date) itself.
+TEST_P(ScriptOpening, GivesWayToTheCommandLine) {
+  const std::filesystem::path folder = makeTestFolder("grelvin-session-opening");
+  const std::string textDump = (folder / "last.txt").string();
+  std::vector<std::string> arguments{GRELVIN_BINARY, "--headless", "--text-dump",
+                                     textDump,       "--keys",     GetParam().keys};
+  arguments.insert(arguments.end(), GetParam().options.begin(), GetParam().options.end());
+  const ProgramResult result = runProgram({arguments, {}, 60});
+  const std::string shown = contentsOf(textDump);
+  std::filesystem::remove_all(folder);
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.standardError, GetParam().standardError);
+  EXPECT_NE(shown.find(GetParam().shownLine), std::string::npos) << shown;
+}
+
+constexpr const char* kCoffeeCode = "19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptOpening,
+    ::testing::Values(
+        OpeningCase{"DailyOnItsDate", {}, "{daily 2026-12-21}{Space}x", "Vegetables", ""},
+        OpeningCase{"ChallengeOfTheCommandLine",
+                    {"--challenge", kCoffeeCode},
+                    "{daily 2026-12-21}{Space}x",
+                    "Hot Drinks",
+                    ""},
+        OpeningCase{"DailyOfTheCommandLine",
+                    {"--daily"},
+                    std::string("{challenge ") + kCoffeeCode + "}{Space}x",
+                    "Clothes",
+                    ""},
+        OpeningCase{"DateOfTheCommandLine",
+                    {"--date", "2026-01-01"},
+                    "{daily 2026-12-21}{Space}x",
+                    "Clothes",
+                    ""},
+        OpeningCase{"DamagedChallengeStartsAtTheMenu",
+                    {},
+                    "{challenge 1zz}",
+                    "1Plyr Game",
+                    "grelvin: this code is damaged\n"}),
+    [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
+
 TEST(SavedSessionFailure, IsSaidWithStatus1AndTheGameStillEnds) {
   const std::filesystem::path folder = makeTestFolder("grelvin-session-fail");
   const std::string missing = (folder / "no-such-folder" / "session.keys").string();
