@@ -36,12 +36,12 @@ target_link_options(grelvin_web PRIVATE
   -sTOTAL_STACK=1048576
   -sEXPORTED_RUNTIME_METHODS=[]
   -sINCOMING_MODULE_JS_API=['onAbort','print','printErr','locateFile','preRun','onRuntimeInitialized','instantiateWasm']
-  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge']"
+  "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge','_grelvin_save_session','_grelvin_show_statistics','_grelvin_import_statistics']"
   --closure=0)
 
 # The page around the game, copied as it is.
 set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
-                       lists.js manifest.webmanifest)
+                       lists.js manifest.webmanifest keep.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -121,4 +121,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
     COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/narration_test.mjs"
             --site "${GRELVIN_SITE_DIR}" --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageIsPlayableWithoutSeeingIt PROPERTIES TIMEOUT 300)
+  # Saved pictures and sessions, and the statistics the browser keeps.
+  add_test(NAME Web.PageKeepsPicturesSessionsAndStatistics
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/keep_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageKeepsPicturesSessionsAndStatistics PROPERTIES TIMEOUT 300)
 endif()

@@ -648,6 +648,7 @@
     grelvinPage: page,
     instantiateWasm: loading.instantiateWasm,
     grelvinShare: window.grelvinShare,
+    grelvinKeep: window.grelvinKeep,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     onAbort: (what) => fail(String(what)),

@@ -1,7 +1,8 @@
 // The web page's program entry: the game on the web backend. The page starts it once the wasm has
 // loaded; it returns when the player declines to play again (or the game fails), and the page
 // then says so. A page address ending in #challenge=CODE or #daily opens with that puzzle; the
-// page's "Make a puzzle for a friend" form makes its codes here, with the game's own rules.
+// page's "Make a puzzle for a friend" form makes its codes here, with the game's own rules. The
+// page's "Save session" and statistics controls (keep.js) are answered here too.
 
 #include <emscripten.h>
 
@@ -13,6 +14,8 @@
 #include <string>
 
 #include "game/game_flow.h"
+#include "game/statistics.h"
+#include "platform/key_session.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/web/web_backend.h"
@@ -51,7 +54,86 @@ EM_JS(int, grelvin_share_field, (int field, char* out, int capacity), {
 EM_JS(void, grelvin_share_made, (const char* code, const char* fault),
       { Module.grelvinShare.made(UTF8ToString(code), UTF8ToString(fault)); });
 
+// The keeping side of the page (keep.js, the object Module.grelvinKeep).
+
+// The statistics the browser keeps, at most `capacity` bytes of them copied to `out`; returns
+// their whole length in bytes, or -1 when there are none (or the browser keeps nothing).
+EM_JS(int, grelvin_keep_stored_statistics, (char* out, int capacity), {
+  const text = Module.grelvinKeep.storedStatistics();
+  if (text == null) {
+    return -1;
+  }
+  const bytes = new TextEncoder().encode(text);
+  HEAPU8.set(bytes.subarray(0, capacity), out);
+  return bytes.length;
+});
+
+// The kept statistics are damaged: the page keeps them aside under another name and says so once.
+EM_JS(void, grelvin_keep_set_aside_statistics, (), { Module.grelvinKeep.setAsideStatistics(); });
+
+EM_JS(void, grelvin_keep_store_statistics, (const char* text, const char* table),
+      { Module.grelvinKeep.storeStatistics(UTF8ToString(text), UTF8ToString(table)); });
+
+// The text of the file the player chose to import, as share's fields are read.
+EM_JS(int, grelvin_keep_imported_statistics, (char* out, int capacity), {
+  const bytes = new TextEncoder().encode(Module.grelvinKeep.importedText());
+  HEAPU8.set(bytes.subarray(0, capacity), out);
+  return bytes.length;
+});
+
+EM_JS(void, grelvin_keep_import_refused, (), { Module.grelvinKeep.importRefused(); });
+
+EM_JS(void, grelvin_keep_session, (const char* script, const char* why),
+      { Module.grelvinKeep.session(UTF8ToString(script), UTF8ToString(why)); });
+
 namespace {
+
+// As much as a statistics file may hold on the desktop; more is damaged.
+constexpr int kMostStatisticsBytes = 1 << 20;
+
+// A text from the page of at most kMostStatisticsBytes; nullopt when there is none, or a text
+// that is no statistics (one byte too many) when it is longer.
+template <typename Read>
+std::optional<std::string> statisticsFromPage(Read read) {
+  std::string text(kMostStatisticsBytes + 1, '\0');
+  const int length = read(text.data(), kMostStatisticsBytes + 1);
+  if (length < 0) {
+    return std::nullopt;
+  }
+  text.resize(static_cast<std::size_t>(std::min(length, kMostStatisticsBytes + 1)));
+  return text;
+}
+
+// The statistics the browser keeps; damaged ones are set aside and counting starts anew.
+grelvin::Statistics storedStatistics() {
+  const std::optional<std::string> text = statisticsFromPage(grelvin_keep_stored_statistics);
+  if (!text) {
+    return {};
+  }
+  std::optional<grelvin::Statistics> statistics =
+      text->size() > kMostStatisticsBytes ? std::nullopt : grelvin::readStatisticsText(*text);
+  if (!statistics) {
+    grelvin_keep_set_aside_statistics();
+    return {};
+  }
+  return std::move(*statistics);
+}
+
+void storeStatistics(const grelvin::Statistics& statistics) {
+  grelvin_keep_store_statistics(grelvin::statisticsText(statistics).c_str(),
+                                grelvin::statisticsTable(statistics).c_str());
+}
+
+// What the page asks of the game while it runs, set up by main before the game starts: the
+// exported functions below have no other way to reach the running game's services.
+struct PageKeeping {
+  grelvin::KeySession session;
+  // The game's services while it runs; null before and after.
+  const grelvin::Services* services = nullptr;
+  // The game's time at its end, once it has ended.
+  std::optional<double> endedSeconds;
+};
+PageKeeping* keepingForThePage = nullptr;
 
 // More than any code or form field the game takes, so that a longer one is still refused whole.
 constexpr int kMostTextBytes = 1024;
@@ -111,22 +193,74 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_make_challenge() {
   }
 }
 
+// The session so far as a key script for the headless mode, ending now, handed to the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_save_session() {
+  const PageKeeping* keeping = keepingForThePage;
+  if (keeping == nullptr || (keeping->services == nullptr && !keeping->endedSeconds)) {
+    grelvin_keep_session("", "the game has not started yet");
+    return;
+  }
+  grelvin::KeySession session = keeping->session;
+  session.ended(keeping->endedSeconds ? *keeping->endedSeconds : keeping->services->gameSeconds());
+  std::string why;
+  const std::string script = session.script(why);
+  grelvin_keep_session(script.c_str(), why.c_str());
+}
+
+// The statistics the browser keeps, shown on the page.
+extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_show_statistics() {
+  storeStatistics(storedStatistics());
+}
+
+// The chosen file's statistics in place of the kept ones; a file that is not one is refused.
+extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
+  const std::optional<std::string> text = statisticsFromPage(grelvin_keep_imported_statistics);
+  const std::optional<grelvin::Statistics> statistics = !text || text->size() > kMostStatisticsBytes
+                                                            ? std::nullopt
+                                                            : grelvin::readStatisticsText(*text);
+  if (!statistics) {
+    grelvin_keep_import_refused();
+    return;
+  }
+  storeStatistics(*statistics);
+}
+
 int main() {
   // The page may replace the one-player list while the game runs (the one the player chose).
   grelvin::GameFlowSetup setup = gameSetup();
   grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;
+  // Kept beyond main's return: the page may save the session of a game that has ended.
+  static PageKeeping keeping;
+  keeping.services = &services;
+  keepingForThePage = &keeping;
+  services.recordKeysInto(&keeping.session);
+  grelvin_show_statistics();
+  int status = 0;
   try {
+    // Each round is added to the statistics as the browser keeps them then, as on the desktop,
+    // so that another tab's rounds are not lost.
+    setup.roundEnded = [](grelvin::RoundOutcome outcome, const grelvin::PuzzleState& ended) {
+      grelvin::Statistics statistics = storedStatistics();
+      statistics.recordRound(grelvin::sourceName(ended.source),
+                             outcome == grelvin::RoundOutcome::Won,
+                             static_cast<int>(ended.wrongGuesses));
+      storeStatistics(statistics);
+    };
     grelvin::runGameFlow(services, state, setup);
   } catch (const grelvin::ProgramExit& exit) {
     backend.showEnded();
-    return exit.status;
+    status = exit.status;
   } catch (const std::exception& error) {
     backend.showFailure(error.what());
-    return 1;
+    status = 1;
   } catch (...) {
     backend.showFailure("an unknown error");
-    return 1;
+    status = 1;
   }
+  services.recordKeysInto(nullptr);
+  keeping.endedSeconds = services.gameSeconds();
+  keeping.services = nullptr;
+  return status;
 }

@@ -1,0 +1,213 @@
+// What a player keeps from the page, in Debian's Chromium driven by playwright-core: a game's
+// session, downloaded and replayed by the headless program, ends on the page's last picture; the
+// downloaded picture is that picture enlarged by whole pixels to 4:3; the statistics count a won
+// and a lost game across page loads, set damaged ones aside, and survive export, clear, import.
+//
+// Usage: node keep_test.mjs --site build/web/site --grelvin build/web/host-tools/grelvin
+//                           [--chromium /usr/bin/chromium]
+
+import {after, before, describe, test} from 'node:test';
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join, resolve} from 'node:path';
+import {parseArgs} from 'node:util';
+import {chromium} from 'playwright-core';
+
+import {readIndexedPng} from './indexed_png.mjs';
+import {serveSite} from './static_server.mjs';
+
+const {values: options} = parseArgs({
+  options: {
+    site: {type: 'string'},
+    grelvin: {type: 'string'},
+    chromium: {type: 'string', default: '/usr/bin/chromium'},
+  },
+});
+if (!options.site || !options.grelvin) {
+  console.error('usage: node keep_test.mjs --site SITE --grelvin GRELVIN [--chromium PATH]');
+  process.exit(2);
+}
+
+// The win sequence waits about 12 seconds of real time.
+const kReadingTimeoutMs = 30000;
+const kKeyNames = {Enter: 'Enter', Space: ' ', Down: 'ArrowDown'};
+// A two-player game won with one miss, up to its play-again question.
+const kWonGame = '{Down}{Space}x6{Enter}c{Enter}o{Enter}f{Enter}f{Enter}e{Enter}e{Enter}' +
+                 'yes{Enter}Drinks{Enter}7{Enter}xf{Enter}z{Enter}c{Enter}o{Enter}e{Enter}';
+// A two-player game lost with five misses, up to its play-again question.
+const kLostGame = '{Down}{Space}{Space}5{Enter}v{Enter}i{Enter}n{Enter}y{Enter}l{Enter}' +
+                  'yes{Enter}Music{Enter}5{Enter}{Space}q{Enter}w{Enter}z{Enter}j{Enter}k{Enter}';
+
+const workDirectory = mkdtempSync(join(tmpdir(), 'grelvin-keep-test-'));
+let browser;
+let site;
+
+function keysOf(script) {
+  return script.match(/\{[A-Za-z]+\}|./gu);
+}
+
+async function waitForReading(page) {
+  await page.waitForFunction(() => window.grelvin && window.grelvin.reading, null,
+                             {timeout: kReadingTimeoutMs});
+}
+
+// Presses the keys one at a time, each once the game reads the keyboard.
+async function play(page, script) {
+  for (const key of keysOf(script)) {
+    await waitForReading(page);
+    await page.keyboard.press(key.startsWith('{') ? kKeyNames[key.slice(1, -1)] : key);
+  }
+  await waitForReading(page);
+}
+
+async function openPage() {
+  const context = await browser.newContext({acceptDownloads: true, deviceScaleFactor: 1});
+  const page = await context.newPage();
+  page.errors = [];
+  page.on('pageerror', (error) => page.errors.push(error.message));
+  page.on('dialog', (dialog) => dialog.accept());
+  await page.goto(site.url);
+  await waitForReading(page);
+  return page;
+}
+
+async function closePage(page) {
+  assert.deepEqual(page.errors, [], 'the page threw errors');
+  await page.context().close();
+}
+
+// Clicks `selector` and returns the file it downloads, saved in the work folder.
+async function downloadOf(page, selector) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.click(selector)]);
+  const path = join(workDirectory, download.suggestedFilename());
+  await download.saveAs(path);
+  return path;
+}
+
+async function shownFrame(page) {
+  return page.evaluate(() => ({
+    frame: Array.from(window.grelvin.frame()).join(','),
+    palette: window.grelvin.palette(),
+  }));
+}
+
+// The page's kept statistics line of `source`: [played, won, streak, best].
+async function keptCounts(page, source) {
+  const text = await page.evaluate(() => localStorage.getItem('grelvin-statistics'));
+  const line = (text || '').split('\n').find((row) => row.startsWith(`${source}\t`));
+  return line ? line.split('\t').slice(1, 5).map(Number) : null;
+}
+
+before(async () => {
+  site = await serveSite(resolve(options.site));
+  browser = await chromium.launch({
+    executablePath: options.chromium,
+    headless: true,
+    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+  rmSync(workDirectory, {recursive: true, force: true});
+});
+
+describe('keeping in Chromium', {concurrency: true}, () => {
+  test('a won game: its picture and its session, replayed headless, are the page\'s', async () => {
+    const page = await openPage();
+    await play(page, kWonGame);
+    const shown = await shownFrame(page);
+    await page.click('#keep-open');
+
+    const sessionPath = await downloadOf(page, '#keep-session');
+    const screenshot = join(workDirectory, 'replayed.png');
+    execFileSync(options.grelvin,
+                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
+                 {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+    const replayed = readIndexedPng(screenshot);
+    assert.equal(Array.from(replayed.indices).join(','), shown.frame,
+                 `the replay ends elsewhere:\n${readFileSync(sessionPath, 'utf8')}`);
+    assert.deepEqual(replayed.palette.slice(0, shown.palette.length), shown.palette);
+
+    // The picture: each pixel a whole 5 by 6 block in its colour.
+    const picturePath = await downloadOf(page, '#keep-picture');
+    assert.match(picturePath, /\.png$/);
+    const wrong = await page.evaluate(async (base64) => {
+      const image = new Image();
+      image.src = `data:image/png;base64,${base64}`;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = image.width;
+      canvas.height = image.height;
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      if (image.width !== 1600 || image.height !== 1200) {
+        return `size ${image.width}x${image.height}`;
+      }
+      const frame = window.grelvin.frame();
+      const palette = window.grelvin.palette();
+      for (let y = 0; y < 1200; ++y) {
+        for (let x = 0; x < 1600; ++x) {
+          const colour = palette[frame[Math.floor(y / 6) * 320 + Math.floor(x / 5)]];
+          const at = 4 * (y * 1600 + x);
+          if (pixels[at] !== colour[0] || pixels[at + 1] !== colour[1] ||
+              pixels[at + 2] !== colour[2] || pixels[at + 3] !== 255) {
+            return `at ${x},${y}`;
+          }
+        }
+      }
+      return null;
+    }, readFileSync(picturePath).toString('base64'));
+    assert.equal(wrong, null, 'the saved picture differs from the frame');
+    await closePage(page);
+  });
+
+  test('statistics: a won and a lost game, damaged ones set aside, export, clear, import',
+       async () => {
+    const page = await openPage();
+    await page.evaluate(() => localStorage.setItem('grelvin-statistics', 'not statistics'));
+    await page.reload();
+    await waitForReading(page);
+    assert.match(await page.textContent('#keep-status'), /damaged/);
+    const aside = await page.evaluate(() => Object.keys(localStorage)
+        .filter((key) => key.startsWith('grelvin-statistics.damaged-'))
+        .map((key) => localStorage.getItem(key)));
+    assert.deepEqual(aside, ['not statistics']);
+    assert.equal(await page.textContent('#keep-statistics-table'), 'No games played yet.\n');
+
+    await play(page, kWonGame);
+    assert.deepEqual(await keptCounts(page, 'two-player'), [1, 1, 1, 1]);
+    await page.reload();
+    await waitForReading(page);
+    await play(page, kLostGame);
+    assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
+    await page.click('#keep-open');
+    const table = await page.textContent('#keep-statistics-table');
+    assert.match(table, /^two-player +2 +1 +0 +1 +0 1 0/m);
+
+    const exported = await downloadOf(page, '#keep-export');
+    await page.click('#keep-clear');
+    assert.equal(await keptCounts(page, 'two-player'), null);
+    assert.equal(await page.textContent('#keep-statistics-table'), 'No games played yet.\n');
+
+    const importFrom = async (path) => {
+      const [chooser] =
+          await Promise.all([page.waitForEvent('filechooser'), page.click('#keep-import')]);
+      await chooser.setFiles(path);
+    };
+    const notStatistics = join(workDirectory, 'not-statistics.txt');
+    writeFileSync(notStatistics, 'grelvin statistics 1\ntwo-player\tmany\n');
+    await importFrom(notStatistics);
+    await page.waitForFunction(() => /no Grel Vin statistics/.test(
+        document.getElementById('keep-status').textContent));
+    await importFrom(exported);
+    await page.waitForFunction((shown) => document.getElementById('keep-statistics-table')
+        .textContent === shown, table);
+    assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
+    await closePage(page);
+  });
+});
