@@ -9,12 +9,13 @@
 
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
-import {execFileSync, spawnSync} from 'node:child_process';
+import {execFile, execFileSync, spawnSync} from 'node:child_process';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {parseArgs} from 'node:util';
 import {fileURLToPath, pathToFileURL} from 'node:url';
+import {promisify} from 'node:util';
 import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
@@ -91,17 +92,23 @@ function keysOf(script) {
   return keys;
 }
 
+const runFile = promisify(execFile);
+
 // The headless program's last frame, text and standard output for a key script; `args` are
-// further options (a challenge code, today's puzzle).
-function headless(script, clockSeconds = 43200, args = []) {
+// further options (a challenge code, today's puzzle). Run without blocking: the tests share one
+// event loop with Playwright, and a search through hundreds of clock settings must not hold up
+// the other pages' waits.
+async function headless(script, clockSeconds = 43200, args = []) {
   const picture = join(workDirectory, `headless-${++headlessRuns}.png`);
   const dump = join(workDirectory, `headless-${headlessRuns}.txt`);
-  const output = execFileSync(options.grelvin,
-                              ['--headless', '--keys', script, '--clock', String(clockSeconds),
-                               '--screenshot', picture, '--text-dump', dump, ...args],
-                              {timeout: 20000, encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe']});
+  const run = runFile(options.grelvin,
+                      ['--headless', '--keys', script, '--clock', String(clockSeconds),
+                       '--screenshot', picture, '--text-dump', dump, ...args],
+                      {timeout: 20000, encoding: 'utf8'});
+  run.child.stdin.end();  // the keys come from the script alone
+  const {stdout: output} = await run;
   const png = readIndexedPng(picture);
-  const text = execFileSync('cat', [dump], {encoding: 'utf8'});
+  const text = readFileSync(dump, 'utf8');
   rmSync(picture);
   rmSync(dump);
   return {indices: png.indices, palette: png.palette, text, output};
@@ -191,7 +198,7 @@ async function expectAsHeadless(page, script, {clockSeconds = 43200, args = []} 
   const startedMs = Date.now();
   await waitForReading(page);
   const shown = await shownPicture(page);
-  const expected = headless(script, clockSeconds, args);
+  const expected = await headless(script, clockSeconds, args);
   const onMenu = expected.text.includes('Use Space Bar to select..');
   const where = `after '${script}'`;
   assert.equal(shown.wrongCentres, 0,
@@ -240,7 +247,7 @@ async function matchOnePlayerPick(page, script) {
   await waitForReading(page);
   const shown = await shownPicture(page);
   for (let clockSeconds = 0; clockSeconds < 3000; ++clockSeconds) {
-    const run = headless(script, clockSeconds);
+    const run = await headless(script, clockSeconds);
     if (run.indices.every((index, at) => index === shown.frame[at])) {
       const category = Object.keys(kCatalogue).find((name) => run.text.includes(name));
       assert.ok(category, `no built-in category in the round:\n${run.text}`);
@@ -280,7 +287,7 @@ async function guessUntilPrompt(page, before, guesses, comparison) {
     if (await page.evaluate(() => window.grelvin.ended)) {
       break;
     }
-    const expected = headless(script, comparison.clockSeconds, comparison.args);
+    const expected = await headless(script, comparison.clockSeconds, comparison.args);
     if (expected.text.includes('Would you like to play again?')) {
       break;
     }
@@ -298,7 +305,7 @@ async function matchListPick(page, script, args) {
   await waitForReading(page);
   const shown = await shownPicture(page);
   for (let clockSeconds = 0; clockSeconds < 3000; ++clockSeconds) {
-    const run = headless(script, clockSeconds, args);
+    const run = await headless(script, clockSeconds, args);
     if (run.indices.every((index, at) => index === shown.frame[at])) {
       return {clockSeconds, text: run.text};
     }
@@ -681,7 +688,7 @@ describe('the web app in Chromium', {concurrency: true}, () => {
         tried += letter;
         await expectAsHeadless(page, script, {clockSeconds});
       }
-      assert.match(headless(script, clockSeconds).text, /Would you like to play again\?/);
+      assert.match((await headless(script, clockSeconds)).text, /Would you like to play again\?/);
       // At the prompt a tap types the letter; Enter ends the line.
       await page.tap('#letter-board [data-letter="n"]');
       script += 'n';
@@ -966,7 +973,7 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     const script = await playKeys(page, '', 'x', comparison);
     const guesses = [...'etaoinshrdlucmfwypvbgkjqxz'].map((letter) => `${letter}{Enter}`).join('');
     const played = await guessUntilPrompt(page, script, guesses, comparison);
-    const expected = headless(played, 43200, comparison.args);
+    const expected = await headless(played, 43200, comparison.args);
     await page.waitForFunction(() => !document.getElementById('share-status').hidden);
     assert.equal(`${await page.locator('#share-status-text').innerText()}\n`, expected.output);
     assert.match(expected.output, new RegExp(`^Grel Vin ${date}: (won|lost) with `));
