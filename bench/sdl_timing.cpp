@@ -157,6 +157,9 @@ int measureSleep(int count) {
   Services services(timing);
   drawRoundScreen(services);
   services.sleepSeconds(0);  // shows the screen
+  // The game's clock moves only in waits: the first one also takes up the time the window took
+  // to show the screen, so it is left out of the figures.
+  services.sleepSeconds(1);
   const double targetMilliseconds = ticksToSeconds(sleepTicks(1)) * 1000.0;
   std::vector<double> errors;
   double sleptSeconds = 0;
