@@ -49,6 +49,10 @@ for (const name of readdirSync(siteFolder).filter((name) =>
 const game = ['grelvin.js', 'grelvin.wasm'];
 const gameRaw = game.reduce((sum, name) => sum + sizes[name].raw, 0);
 const gameGzip = game.reduce((sum, name) => sum + sizes[name].gzip, 0);
+// The GIF recorder, which the page fetches only when the player first presses Record.
+const recorder = ['recorder.js', 'recorder.wasm'];
+const recorderRaw = recorder.reduce((sum, name) => sum + sizes[name].raw, 0);
+const recorderGzip = recorder.reduce((sum, name) => sum + sizes[name].gzip, 0);
 const siteRaw = Object.values(sizes).reduce((sum, size) => sum + size.raw, 0);
 const siteGzip = Object.values(sizes).reduce((sum, size) => sum + size.gzip, 0);
 
@@ -194,6 +198,8 @@ site.server.close();
 console.log('| figure | measured |');
 console.log('|---|---|');
 console.log(`| site: grelvin.js + grelvin.wasm | ${kib(gameRaw)}, ${kib(gameGzip)} gzipped |`);
+console.log(`| site: recorder.js + recorder.wasm, fetched at the first Record | ${
+  kib(recorderRaw)}, ${kib(recorderGzip)} gzipped |`);
 console.log(`| site: every file but the puzzle lists | ${kib(siteRaw)}, ${kib(siteGzip)} gzipped |`);
 for (const [label, value] of rows) {
   console.log(`| ${label} | ${value} |`);

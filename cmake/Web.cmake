@@ -39,9 +39,48 @@ target_link_options(grelvin_web PRIVATE
   "-sEXPORTED_FUNCTIONS=['_main','_grelvin_make_challenge','_grelvin_save_session','_grelvin_show_statistics','_grelvin_import_statistics']"
   --closure=0)
 
+# The page's recorder ("Record" / "Stop"): the game's GIF recorder with giflib, a program of its
+# own (recorder.js, recorder.wasm) that the page loads when the player first records. giflib is
+# built with emcc from Debian's source package of the version the native build uses.
+set(GRELVIN_WEB_LIBRARIES "${CMAKE_BINARY_DIR}/libraries")
+set(GRELVIN_WEB_GIFLIB "${GRELVIN_WEB_LIBRARIES}/prefix/lib/libgif.a")
+add_custom_command(
+  OUTPUT "${GRELVIN_WEB_GIFLIB}"
+  COMMAND "${PROJECT_SOURCE_DIR}/scripts/build-web-libraries.sh" "${GRELVIN_WEB_LIBRARIES}"
+          "${CMAKE_C_COMPILER}" "${CMAKE_AR}"
+  DEPENDS "${PROJECT_SOURCE_DIR}/scripts/build-web-libraries.sh"
+          "${PROJECT_SOURCE_DIR}/scripts/debian-sources.sh"
+  COMMENT "Building giflib with Emscripten from Debian's source package"
+  VERBATIM)
+add_custom_target(grelvin_web_giflib DEPENDS "${GRELVIN_WEB_GIFLIB}")
+file(MAKE_DIRECTORY "${GRELVIN_WEB_LIBRARIES}/prefix/include")
+
+add_executable(grelvin_web_recorder
+  src/platform/headless/gif_recorder.cpp
+  src/platform/picture_changes.cpp
+  src/platform/web/recorder_main.cpp)
+add_dependencies(grelvin_web_recorder grelvin_web_giflib)
+target_include_directories(grelvin_web_recorder PRIVATE src "${GRELVIN_WEB_LIBRARIES}/prefix/include")
+target_link_libraries(grelvin_web_recorder PRIVATE grelvin_warnings "${GRELVIN_WEB_GIFLIB}")
+set_target_properties(grelvin_web_recorder PROPERTIES
+  OUTPUT_NAME recorder SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY "${GRELVIN_SITE_DIR}")
+target_link_options(grelvin_web_recorder PRIVATE
+  --no-entry
+  -sMODULARIZE=1
+  -sEXPORT_NAME=createGrelvinRecorder
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sINITIAL_MEMORY=2097152
+  -sALLOW_MEMORY_GROWTH=1
+  -sTOTAL_STACK=65536
+  -sEXPORTED_RUNTIME_METHODS=['HEAPU8','HEAP32','UTF8ToString']
+  -sINCOMING_MODULE_JS_API=['locateFile','onAbort','print','printErr']
+  "-sEXPORTED_FUNCTIONS=['_grelvin_recorder_pixels','_grelvin_recorder_palette','_grelvin_recorder_start','_grelvin_recorder_add','_grelvin_recorder_finish','_grelvin_recorder_take','_grelvin_recorder_error','_grelvin_recorder_end','_malloc','_free']"
+  --closure=0)
+
 # The page around the game, copied as it is.
 set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
-                       lists.js manifest.webmanifest keep.js)
+                       lists.js manifest.webmanifest keep.js recording.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -94,15 +133,15 @@ set(GRELVIN_CACHED_FILES ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS} ${GRELVIN
 add_custom_command(
   OUTPUT "${GRELVIN_SITE_DIR}/sw.js"
   COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${GRELVIN_SITE_DIR} -DTEMPLATE=${GRELVIN_WEB_DIR}/sw.js
-          "-DFILES=${GRELVIN_CACHED_FILES};${GRELVIN_SITE_DIR}/grelvin.js;${GRELVIN_SITE_DIR}/grelvin.wasm"
+          "-DFILES=${GRELVIN_CACHED_FILES};${GRELVIN_SITE_DIR}/grelvin.js;${GRELVIN_SITE_DIR}/grelvin.wasm;${GRELVIN_SITE_DIR}/recorder.js;${GRELVIN_SITE_DIR}/recorder.wasm"
           -P "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
-  # grelvin_web stands for grelvin.js and grelvin.wasm, linked together.
-  DEPENDS grelvin_web ${GRELVIN_CACHED_FILES} "${GRELVIN_WEB_DIR}/sw.js"
+  # grelvin_web stands for grelvin.js and grelvin.wasm, linked together; the recorder the same.
+  DEPENDS grelvin_web grelvin_web_recorder ${GRELVIN_CACHED_FILES} "${GRELVIN_WEB_DIR}/sw.js"
           "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
   COMMENT "Naming the offline cache after the site's contents"
   VERBATIM)
 
-add_custom_target(grelvin_site ALL DEPENDS grelvin_web ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS}
+add_custom_target(grelvin_site ALL DEPENDS grelvin_web grelvin_web_recorder ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS}
                                            ${GRELVIN_LIST_OUTPUTS} "${GRELVIN_SITE_DIR}/sw.js")
 
 # The browser test: the site in Debian's Chromium, compared with the headless program.

@@ -1,7 +1,8 @@
 // What a player keeps from the page, in Debian's Chromium driven by playwright-core: a game's
 // session (also of a challenge or today's puzzle), downloaded and replayed by the headless
 // program, ends on the page's last picture; the downloaded picture is that picture enlarged by
-// whole pixels to 4:3; the statistics count a won and a lost game across page loads, set damaged
+// whole pixels to 4:3; a recording made with Record and Stop holds the frames and delays of the
+// headless recording of the session over the same stretch; the statistics count a won and a lost game across page loads, set damaged
 // ones aside, and survive export, clear, import.
 //
 // Usage: node keep_test.mjs --site build/web/site --grelvin build/web/host-tools/grelvin
@@ -102,6 +103,35 @@ async function keptCounts(page, source) {
   return line ? line.split('\t').slice(1, 5).map(Number) : null;
 }
 
+// The frames of a GIF as the browser decodes them: a hash of each whole picture and its delay
+// in hundredths of a second.
+async function gifFrames(page, path) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (character) => character.charCodeAt(0));
+    const decoder = new ImageDecoder({data: bytes, type: 'image/gif'});
+    await decoder.tracks.ready;
+    await decoder.completed;
+    const frames = [];
+    const count = decoder.tracks.selectedTrack.frameCount;
+    for (let index = 0; index < count; ++index) {
+      const {image} = await decoder.decode({frameIndex: index});
+      const canvas = new OffscreenCanvas(image.displayWidth, image.displayHeight);
+      const context = canvas.getContext('2d');
+      context.drawImage(image, 0, 0);
+      const pixels = context.getImageData(0, 0, canvas.width, canvas.height).data;
+      let hash = 2166136261;
+      for (let at = 0; at < pixels.length; ++at) {
+        hash = Math.imul(hash ^ pixels[at], 16777619) >>> 0;
+      }
+      frames.push({picture: `${canvas.width}x${canvas.height}:${hash}`,
+                   hundredths: Math.round(image.duration / 10000)});
+      image.close();
+    }
+    decoder.close();
+    return frames;
+  }, readFileSync(path).toString('base64'));
+}
+
 before(async () => {
   site = await serveSite(resolve(options.site));
   browser = await chromium.launch({
@@ -191,6 +221,47 @@ describe('keeping in Chromium', {concurrency: true}, () => {
       await closePage(page);
     });
   }
+
+  test('a recording from Record to Stop is the headless recording of that stretch', async () => {
+    const page = await openPage();
+    await page.waitForTimeout(700);  // some of the menu's pulsing before
+    await page.click('#keep-record');
+    assert.equal(await page.textContent('#keep-record'), 'Stop');
+    await page.waitForTimeout(700);  // and during
+    await play(page, '{Space}e{Enter}o{Enter}');
+    const recordingPath = await downloadOf(page, '#keep-record', 'recorded-');
+    assert.match(recordingPath, /\.gif$/);
+    assert.equal(await page.textContent('#keep-record'), 'Record');
+    assert.match(await page.textContent('#keep-record-status'), /saved/);
+    await play(page, 'z{Enter}');
+    await page.click('#keep-open');
+    const sessionPath = await downloadOf(page, '#keep-session', 'recorded-');
+    const replayPath = join(workDirectory, 'recorded-replay.gif');
+    execFileSync(options.grelvin,
+                 ['--headless', '--keys-file', sessionPath, '--record', replayPath,
+                  '--record-scale', '2'],
+                 {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+
+    const recorded = await gifFrames(page, recordingPath);
+    const replayed = await gifFrames(page, replayPath);
+    assert.ok(recorded.length >= 4, `only ${recorded.length} frames recorded`);
+    assert.ok(recorded.every((frame) => frame.picture.startsWith('640x400:')));
+    // Between its first picture (from Record on) and its last (held a second), the recording
+    // is a run of the replay's frames, delays included.
+    const inner = recorded.slice(1, -1);
+    const start = replayed.findIndex((frame, at) => at > 0 &&
+        inner.every((want, offset) => replayed[at + offset] &&
+                    replayed[at + offset].picture === want.picture &&
+                    replayed[at + offset].hundredths === want.hundredths));
+    assert.ok(start > 0, `the recording is no stretch of the replay:\n${JSON.stringify(recorded)}` +
+              `\n${JSON.stringify(replayed)}`);
+    const before = replayed[start - 1];
+    assert.equal(recorded[0].picture, before.picture, 'the picture shown at Record');
+    assert.ok(recorded[0].hundredths <= before.hundredths);
+    assert.equal(recorded.at(-1).picture, replayed[start + inner.length].picture);
+    assert.equal(recorded.at(-1).hundredths, 100);
+    await closePage(page);
+  });
 
   test('statistics: a won and a lost game, damaged ones set aside, export, clear, import',
        async () => {

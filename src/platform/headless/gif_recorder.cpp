@@ -9,7 +9,6 @@
 #include <new>
 #include <utility>
 
-#include "platform/headless/output_file.h"
 #include "platform/picture_changes.h"
 
 namespace grelvin {
@@ -335,27 +334,6 @@ void GifRecorder::fail(const std::string& what, int gifError) {
   }
   const char* reason = GifErrorString(gifError);
   error_ = what + ": " + (reason != nullptr ? reason : "unknown error");
-}
-
-std::string writeRecording(GifRecorder& recorder, OutputFile& output) {
-  recorder.finish();
-  // A failed write is told best by the file itself.
-  if (!output.error().empty()) {
-    return output.error();
-  }
-  if (!recorder.error().empty()) {
-    return recorder.error();
-  }
-  output.write(recorder.takeEncodedBytes());
-  return output.commit();
-}
-
-std::string writeRecording(GifRecorder& recorder, const std::string& path) {
-  recorder.finish();
-  if (!recorder.error().empty()) {
-    return recorder.error();
-  }
-  return writeOutputFile(path, recorder.takeEncodedBytes());
 }
 
 }  // namespace grelvin

@@ -87,6 +87,11 @@
     }, 'image/png');
   }
 
+  // A file the page makes, downloaded as grelvin-DATE-TIME.EXTENSION (recording.js's too).
+  window.GrelvinPage = window.GrelvinPage || {};
+  window.GrelvinPage.saveFile = (blob, extension) =>
+    download(blob, `grelvin-${stamp()}.${extension}`);
+
   document.getElementById('keep-open').addEventListener('click', () => dialog.showModal());
   document.getElementById('keep-picture').addEventListener('click', savePicture);
   document.getElementById('keep-session').addEventListener('click', () => {

@@ -504,6 +504,23 @@
                 true);
   }
 
+  // ---- Recording ("Record" / "Stop", recording.js) ----------------------------------------
+  // The game's clock when it handed over its latest picture, and the page's then.
+  let presentedGameSeconds = 0;
+  let presentedAtMilliseconds = performance.now();
+  const recording = window.GrelvinPage.createRecording({
+    button: document.getElementById('keep-record'),
+    status: document.getElementById('keep-record-status'),
+    // The picture shown now and the game's time now, which runs on as the page's does.
+    latest: () => ({
+      pixels: indices,
+      colours,
+      count: colourCount,
+      seconds: presentedGameSeconds +
+               Math.max(0, performance.now() - presentedAtMilliseconds) / 1000,
+    }),
+  });
+
   // ---- What the game calls ----------------------------------------------------------------
   const page = {
     timeOfDaySeconds() {
@@ -512,7 +529,13 @@
              now.getMilliseconds() / 1000;
     },
 
-    present(heap, pixelsAddress, x, y, width, height, coloursAddress, count, paletteChanged) {
+    present(heap, pixelsAddress, x, y, width, height, coloursAddress, count, paletteChanged,
+            gameSeconds) {
+      presentedGameSeconds = gameSeconds;
+      presentedAtMilliseconds = performance.now();
+      if (recording.running) {
+        recording.picture(heap, pixelsAddress, coloursAddress, count, gameSeconds);
+      }
       if (paletteChanged || count !== colourCount) {
         colourCount = Math.min(count, 256);
         colours.set(heap.subarray(coloursAddress, coloursAddress + 3 * colourCount));

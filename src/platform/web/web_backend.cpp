@@ -31,13 +31,14 @@ EM_JS(double, grelvin_page_day_number, (double timeOfDaySeconds), {
 });
 
 // The changed rectangle of a frame: `pixels` is the whole 320x200 picture of palette indices,
-// `colours` the palette as red, green, blue bytes.
+// `colours` the palette as red, green, blue bytes; `gameSeconds` the game's clock then, by which
+// the page's recordings are timed.
 EM_JS(void, grelvin_page_present,
       (const std::uint8_t* pixels, int x, int y, int width, int height, const std::uint8_t* colours,
-       int colourCount, int paletteChanged),
+       int colourCount, int paletteChanged, double gameSeconds),
       {
         Module.grelvinPage.present(HEAPU8, pixels, x, y, width, height, colours, colourCount,
-                                   paletteChanged != 0);
+                                   paletteChanged != 0, gameSeconds);
       });
 
 // Tells the page the names of the keys the game takes (KeyboardEvent.key), one a line.
@@ -130,10 +131,10 @@ double WebBackend::nowSeconds() {
 }
 
 void WebBackend::present(const Frame& frame) {
-  grelvin_page_present(frame.pixels.data(), frame.changed.x, frame.changed.y, frame.changed.width,
-                       frame.changed.height,
-                       reinterpret_cast<const std::uint8_t*>(frame.palette.data()),
-                       static_cast<int>(frame.palette.size()), frame.paletteChanged ? 1 : 0);
+  grelvin_page_present(
+      frame.pixels.data(), frame.changed.x, frame.changed.y, frame.changed.width,
+      frame.changed.height, reinterpret_cast<const std::uint8_t*>(frame.palette.data()),
+      static_cast<int>(frame.palette.size()), frame.paletteChanged ? 1 : 0, frame.gameSeconds);
 }
 
 void WebBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) {
