@@ -222,6 +222,61 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     });
   }
 
+  // The session and the statistics name the one-player list chosen on the page: a shipped
+  // list as --puzzles NAME does, the player's own file as a file beside the session.
+  test('a shipped list\'s session replays headless to the page\'s picture', async () => {
+    const page = await openPage('?puzzles=children');
+    await page.waitForFunction(() => /children\.txt: \d+ puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    await play(page, '{Space}xe{Enter}o{Enter}z{Enter}');
+    const shown = await shownFrame(page);
+    await page.click('#keep-open');
+    const sessionPath = await downloadOf(page, '#keep-session', 'shipped-');
+    const session = readFileSync(sessionPath, 'utf8');
+    assert.match(session, /^\{puzzles children\}$/m);
+    const screenshot = join(workDirectory, 'shipped-replayed.png');
+    execFileSync(options.grelvin,
+                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
+                 {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+    assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
+                 `the replay ends elsewhere:\n${session}`);
+    await closePage(page);
+  });
+
+  test('the player\'s own list: counted as that list, and replayed beside its file',
+       async () => {
+    const page = await openPage();
+    const folder = mkdtempSync(join(workDirectory, 'own-list-'));
+    const listPath = join(folder, 'words.txt');
+    writeFileSync(listPath, 'vinyl Music\n');
+    await page.setInputFiles('#puzzle-file', listPath);
+    await page.waitForFunction(() => /words\.txt: 1 puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    await play(page, '{Space}xv{Enter}i{Enter}q{Enter}n{Enter}y{Enter}l{Enter}');
+    assert.deepEqual(await keptCounts(page, 'list ./words.txt'), [1, 1, 1, 1]);
+    const shown = await shownFrame(page);
+    await page.click('#keep-open');
+    const sessionPath = await downloadOf(page, '#keep-session', 'own-');
+    const session = readFileSync(sessionPath, 'utf8');
+    assert.match(session, /^\{puzzles \.\/words\.txt\}$/m);
+    const screenshot = join(folder, 'replayed.png');
+    execFileSync(options.grelvin,
+                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
+                 {cwd: folder, timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+    assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
+                 `the replay ends elsewhere:\n${session}`);
+
+    // Another list chosen after a game picked from this one: a replay could not follow.
+    await page.click('#keep-close');
+    await page.selectOption('#puzzle-list', 'children');
+    await page.waitForFunction(() => /children\.txt: \d+ puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    await page.click('#keep-open');
+    await page.click('#keep-session');
+    assert.match(await page.textContent('#keep-status'), /list changed during the game/);
+    await closePage(page);
+  });
+
   test('a recording from Record to Stop is the headless recording of that stretch', async () => {
     const page = await openPage();
     await page.waitForTimeout(700);  // some of the menu's pulsing before

@@ -66,7 +66,10 @@ window.GrelvinPage.createPuzzleLists = function ({select, fileInput, dropTarget,
     }
     waiting = choice;
     say(choice.kind === 'builtin' ? '' : `Reading ${choice.fileName}\u2026`);
-    offer(choice.kind === 'builtin' ? '' : choice.fileName, bytes);
+    // A session names a shipped list as --puzzles does, and the player's own file as a file
+    // beside the session.
+    offer(choice.kind === 'builtin' ? '' : choice.fileName, bytes,
+          choice.kind === 'shipped' ? choice.name : choice.kind === 'file' ? `./${choice.name}` : '');
   }
 
   async function fetchShipped(name) {

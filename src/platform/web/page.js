@@ -689,15 +689,15 @@
   });
 
   // ---- Puzzle lists -----------------------------------------------------------------------
-  let chosenList = null;  // {name, bytes} until the game takes it
+  let chosenList = null;  // {name, bytes, sessionName} until the game takes it
   const puzzleListSelect = document.getElementById('puzzle-list');
   const puzzleLists = window.GrelvinPage.createPuzzleLists({
     select: puzzleListSelect,
     fileInput: document.getElementById('puzzle-file'),
     dropTarget: document.body,
     status: document.getElementById('puzzle-status'),
-    offer(name, bytes) {
-      chosenList = {name, bytes};
+    offer(name, bytes, sessionName) {
+      chosenList = {name, bytes, sessionName};
       wake();
     },
   });

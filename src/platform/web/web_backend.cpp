@@ -162,7 +162,10 @@ void WebBackend::waitUntil(double deadlineSeconds) {
     const double remainingSeconds = deadlineSeconds - nowSeconds();
     grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
   }
-  takeChosenPuzzleList(onePlayerPuzzles_);
+  const std::optional<std::string> chosen = takeChosenPuzzleList(onePlayerPuzzles_);
+  if (chosen && puzzleListChosen_) {
+    puzzleListChosen_(*chosen);
+  }
 }
 
 void WebBackend::startTone(double frequencyHertz, double durationSeconds) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,12 @@ class WebBackend : public Backend {
   void inputAwaited(const AwaitedInputNotice& notice) override;
   std::optional<PicturePoint> takePicturePress() override;
 
+  // Told the name of each list chosen on the page once the game uses it (see
+  // takeChosenPuzzleList).
+  void onPuzzleListChosen(std::function<void(const std::string&)> chosen) {
+    puzzleListChosen_ = std::move(chosen);
+  }
+
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
   // The game stopped on an error: the page shows `message` instead of the picture.
@@ -41,6 +48,7 @@ class WebBackend : public Backend {
 
  private:
   PuzzleList& onePlayerPuzzles_;
+  std::function<void(const std::string&)> puzzleListChosen_;
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
   std::int64_t startDayNumber_ = 0;

@@ -132,6 +132,13 @@ struct PageKeeping {
   const grelvin::Services* services = nullptr;
   // The game's time at its end, once it has ended.
   std::optional<double> endedSeconds;
+  // The one-player puzzle list in use, as the session and the statistics name it ("" for the
+  // built-in puzzles).
+  std::string puzzleListName;
+  // Whether a one-player puzzle has been picked, and whether the list changed after that: a
+  // replay plays one list from its start, so such a session cannot be replayed.
+  bool onePlayerPicked = false;
+  bool listChangedAfterPick = false;
 };
 PageKeeping* keepingForThePage = nullptr;
 
@@ -202,6 +209,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_save_session() {
     grelvin_keep_session("", "the game has not started yet");
     return;
   }
+  if (keeping->listChangedAfterPick) {
+    grelvin_keep_session("",
+                         "the one-player puzzle list changed during the game, and a replay plays "
+                         "one list; reload the page to start a session with the list chosen");
+    return;
+  }
   grelvin::KeySession session = keeping->session;
   session.ended(keeping->endedSeconds ? *keeping->endedSeconds : keeping->services->gameSeconds());
   std::string why;
@@ -238,6 +251,14 @@ int main() {
   keeping.services = &services;
   keepingForThePage = &keeping;
   services.recordKeysInto(&keeping.session);
+  backend.onPuzzleListChosen([&state](const std::string& name) {
+    if (state.source == grelvin::PuzzleSource::OnePlayerPick && state.letterCount > 0) {
+      keeping.onePlayerPicked = true;  // a round of the list before is under way
+    }
+    keeping.listChangedAfterPick = keeping.listChangedAfterPick || keeping.onePlayerPicked;
+    keeping.puzzleListName = name;
+    keeping.session.usePuzzles(name);
+  });
   if (setup.opening && setup.opening->source == grelvin::PuzzleSource::Daily) {
     keeping.session.openedWithDaily(services.localDayNumber());
   }
@@ -247,8 +268,10 @@ int main() {
     // Each round is added to the statistics as the browser keeps them then, as on the desktop,
     // so that another tab's rounds are not lost.
     setup.roundEnded = [](grelvin::RoundOutcome outcome, const grelvin::PuzzleState& ended) {
+      keeping.onePlayerPicked =
+          keeping.onePlayerPicked || ended.source == grelvin::PuzzleSource::OnePlayerPick;
       grelvin::Statistics statistics = storedStatistics();
-      statistics.recordRound(grelvin::sourceName(ended.source),
+      statistics.recordRound(grelvin::sourceName(ended.source, keeping.puzzleListName),
                              outcome == grelvin::RoundOutcome::Won,
                              static_cast<int>(ended.wrongGuesses));
       storeStatistics(statistics);

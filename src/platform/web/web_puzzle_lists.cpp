@@ -15,13 +15,16 @@
 // The waiting list's size in bytes, or -1 when none waits.
 EM_JS(int, grelvin_page_chosen_list_size, (), { return Module.grelvinPage.chosenListSize(); });
 
-// Copies the waiting list's bytes to `bytes` and its name, as UTF-8 (at most `nameCapacity`
-// bytes, the terminating zero included), to `name`, and forgets it.
-EM_JS(void, grelvin_page_take_chosen_list, (char* bytes, char* name, int nameCapacity), {
-  const list = Module.grelvinPage.takeChosenList();
-  HEAPU8.set(list.bytes, bytes);
-  stringToUTF8(list.name, name, nameCapacity);
-});
+// Copies the waiting list's bytes to `bytes`, its name as the page shows it and the name a
+// session gives it, as UTF-8 (at most `nameCapacity` bytes each, the terminating zero included),
+// to `name` and `sessionName`, and forgets it.
+EM_JS(void, grelvin_page_take_chosen_list,
+      (char* bytes, char* name, char* sessionName, int nameCapacity), {
+        const list = Module.grelvinPage.takeChosenList();
+        HEAPU8.set(list.bytes, bytes);
+        stringToUTF8(list.name, name, nameCapacity);
+        stringToUTF8(list.sessionName, sessionName, nameCapacity);
+      });
 
 // The outcome: `puzzleCount` puzzles, or (count 0) the parser's messages, one a line.
 EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* messages),
@@ -34,19 +37,21 @@ constexpr int kLongestListName = 256;
 
 }  // namespace
 
-void takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
+std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
   const int size = grelvin_page_chosen_list_size();
   if (size < 0) {
-    return;
+    return std::nullopt;
   }
   std::string bytes(static_cast<std::size_t>(size), '\0');
   std::string name(kLongestListName, '\0');
-  grelvin_page_take_chosen_list(bytes.data(), name.data(), kLongestListName);
+  std::string sessionName(kLongestListName, '\0');
+  grelvin_page_take_chosen_list(bytes.data(), name.data(), sessionName.data(), kLongestListName);
   name = std::string(name.c_str());
+  sessionName = std::string(sessionName.c_str());
   if (name.empty()) {
     onePlayerPuzzles = builtinPuzzles();
     grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
-    return;
+    return std::string();
   }
   PuzzleListReading reading = readPuzzleList(bytes);
   if (!reading.good()) {
@@ -55,10 +60,11 @@ void takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
       messages += line + '\n';
     }
     grelvin_page_chosen_list_read(0, messages.c_str());
-    return;
+    return std::nullopt;
   }
   onePlayerPuzzles = std::move(reading.puzzles);
   grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+  return sessionName;
 }
 
 }  // namespace grelvin
