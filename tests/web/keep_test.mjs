@@ -13,7 +13,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
-import {join, resolve} from 'node:path';
+import {basename, join, resolve} from 'node:path';
 import {parseArgs} from 'node:util';
 import {chromium} from 'playwright-core';
 
@@ -64,8 +64,9 @@ async function play(page, script) {
   await waitForReading(page);
 }
 
-async function openPage(hash = '') {
-  const context = await browser.newContext({acceptDownloads: true, deviceScaleFactor: 1});
+async function openPage(hash = '', contextOptions = {}) {
+  const context = await browser.newContext({acceptDownloads: true, deviceScaleFactor: 1,
+                                            ...contextOptions});
   const page = await context.newPage();
   page.errors = [];
   page.on('pageerror', (error) => page.errors.push(error.message));
@@ -94,6 +95,19 @@ async function shownFrame(page) {
     frame: Array.from(window.grelvin.frame()).join(','),
     palette: window.grelvin.palette(),
   }));
+}
+
+// Replays the saved session headless (in `folder`) and checks that it ends on the page's
+// picture `shown`; returns the session's text.
+function checkReplay(sessionPath, shown, folder = workDirectory) {
+  const session = readFileSync(sessionPath, 'utf8');
+  const screenshot = join(folder, `${basename(sessionPath)}.png`);
+  execFileSync(options.grelvin,
+               ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
+               {cwd: folder, timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
+  assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
+               `the replay ends elsewhere:\n${session}`);
+  return session;
 }
 
 // The page's kept statistics line of `source`: [played, won, streak, best].
@@ -155,13 +169,8 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await page.click('#keep-open');
 
     const sessionPath = await downloadOf(page, '#keep-session');
-    const screenshot = join(workDirectory, 'replayed.png');
-    execFileSync(options.grelvin,
-                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
-                 {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
-    const replayed = readIndexedPng(screenshot);
-    assert.equal(Array.from(replayed.indices).join(','), shown.frame,
-                 `the replay ends elsewhere:\n${readFileSync(sessionPath, 'utf8')}`);
+    checkReplay(sessionPath, shown);
+    const replayed = readIndexedPng(join(workDirectory, `${basename(sessionPath)}.png`));
     assert.deepEqual(replayed.palette.slice(0, shown.palette.length), shown.palette);
 
     // The picture: each pixel a whole 5 by 6 block in its colour.
@@ -198,50 +207,24 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  // The session names the game the address opened with, so that the replay opens with it too.
-  for (const [name, hash, says] of [
+  // The session names the game the address opened with, and the shipped list it chose, so that
+  // the replay opens with them too.
+  for (const [name, address, says] of [
     ['challenge', '#challenge=19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG',
      /^\{challenge 19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG\}$/m],
     ['daily', '#daily', /^\{daily \d{4}-\d\d-\d\d\}$/m],
+    ['shipped list', '?puzzles=children', /^\{puzzles children\}$/m],
   ]) {
     test(`a ${name} game's session replays headless to the page's picture`, async () => {
-      const page = await openPage(hash);
+      const page = await openPage(address);
       await play(page, '{Space}e{Enter}o{Enter}z{Enter}');
       const shown = await shownFrame(page);
       await page.click('#keep-open');
-      const sessionPath = await downloadOf(page, '#keep-session', `${name}-`);
-      const session = readFileSync(sessionPath, 'utf8');
-      assert.match(session, says);
-      const screenshot = join(workDirectory, `${name}-replayed.png`);
-      execFileSync(options.grelvin,
-                   ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
-                   {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
-      assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
-                   `the replay ends elsewhere:\n${session}`);
+      const sessionPath = await downloadOf(page, '#keep-session', `${name.replace(' ', '-')}-`);
+      assert.match(checkReplay(sessionPath, shown), says);
       await closePage(page);
     });
   }
-
-  // The session and the statistics name the one-player list chosen on the page: a shipped
-  // list as --puzzles NAME does, the player's own file as a file beside the session.
-  test('a shipped list\'s session replays headless to the page\'s picture', async () => {
-    const page = await openPage('?puzzles=children');
-    await page.waitForFunction(() => /children\.txt: \d+ puzzles/.test(
-        document.getElementById('puzzle-status').textContent));
-    await play(page, '{Space}xe{Enter}o{Enter}z{Enter}');
-    const shown = await shownFrame(page);
-    await page.click('#keep-open');
-    const sessionPath = await downloadOf(page, '#keep-session', 'shipped-');
-    const session = readFileSync(sessionPath, 'utf8');
-    assert.match(session, /^\{puzzles children\}$/m);
-    const screenshot = join(workDirectory, 'shipped-replayed.png');
-    execFileSync(options.grelvin,
-                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
-                 {timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
-    assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
-                 `the replay ends elsewhere:\n${session}`);
-    await closePage(page);
-  });
 
   test('the player\'s own list: counted as that list, and replayed beside its file',
        async () => {
@@ -257,14 +240,7 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     const shown = await shownFrame(page);
     await page.click('#keep-open');
     const sessionPath = await downloadOf(page, '#keep-session', 'own-');
-    const session = readFileSync(sessionPath, 'utf8');
-    assert.match(session, /^\{puzzles \.\/words\.txt\}$/m);
-    const screenshot = join(folder, 'replayed.png');
-    execFileSync(options.grelvin,
-                 ['--headless', '--keys-file', sessionPath, '--screenshot', screenshot],
-                 {cwd: folder, timeout: 60000, stdio: ['ignore', 'pipe', 'pipe']});
-    assert.equal(Array.from(readIndexedPng(screenshot).indices).join(','), shown.frame,
-                 `the replay ends elsewhere:\n${session}`);
+    assert.match(checkReplay(sessionPath, shown, folder), /^\{puzzles \.\/words\.txt\}$/m);
 
     // Another list chosen after a game picked from this one: a replay could not follow.
     await page.click('#keep-close');
@@ -315,6 +291,20 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     assert.ok(recorded[0].hundredths <= before.hundredths);
     assert.equal(recorded.at(-1).picture, replayed[start + inner.length].picture);
     assert.equal(recorded.at(-1).hundredths, 100);
+    await closePage(page);
+  });
+
+  test('a recorder that cannot load is said, and the game plays on', async () => {
+    // Without the service worker, which would serve its own copy.
+    const page = await openPage('', {serviceWorkers: 'block'});
+    await page.route('**/recorder.wasm', (route) => route.abort());
+    await page.click('#keep-record');
+    await page.waitForFunction(() => /recorder could not be loaded/.test(
+        document.getElementById('keep-record-status').textContent));
+    assert.equal(await page.textContent('#keep-record'), 'Record');
+    await play(page, '{Space}x');
+    assert.equal(await page.evaluate(() => window.grelvin.failure), null);
+    assert.equal(await page.evaluate(() => window.grelvin.awaited), 2, 'the round\'s prompt');
     await closePage(page);
   });
 
