@@ -146,17 +146,18 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
     const page = await openPage();
     const focusOrder = [];
     const controls = ['screen', 'puzzle-list', 'board-switch', 'mute-switch', 'read-aloud',
-                      'hold-messages', 'help-button', 'keep-open', 'full-screen', 'share-open',
-                      'share-daily'];
+                      'hold-messages', 'help-button', 'keep-open', 'keep-record', 'full-screen',
+                      'share-open', 'share-daily'];
     for (let i = 0; i < controls.length; ++i) {
       await page.keyboard.press('Tab');
       focusOrder.push(await page.evaluate(() => document.activeElement.id));
     }
     assert.deepEqual(focusOrder, controls);
-    for (const control of ['read-aloud', 'hold-messages', 'full-screen']) {
-      assert.ok((await page.getByRole(control === 'full-screen' ? 'button' : 'switch', {
+    for (const control of ['read-aloud', 'hold-messages', 'full-screen', 'keep-record']) {
+      const role = ['full-screen', 'keep-record'].includes(control) ? 'button' : 'switch';
+      assert.ok((await page.getByRole(role, {
                   name: {'read-aloud': 'Read aloud', 'hold-messages': 'Hold messages',
-                         'full-screen': 'Full screen'}[control],
+                         'full-screen': 'Full screen', 'keep-record': 'Record'}[control],
                 }).count()) === 1, `${control} has its name`);
     }
     // Back to the switch that holds messages, on with Space, and back to the picture.
