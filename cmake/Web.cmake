@@ -2,7 +2,8 @@
 #
 # Under Emscripten (the `web` preset) this is the whole build: the platform core, the game and the
 # web backend, linked into build/web/site/ (index.html, page.js, grelvin.js, grelvin.wasm and the
-# icons), a folder any static web host serves as it is. SDL, CLI11 and libpng are not used. The
+# icons), a folder any static web host serves as it is; beside it the page's GIF recorder
+# (recorder.js, recorder.wasm), with giflib. SDL, CLI11 and libpng are not used. The
 # icons and the headless program the browser test compares with come from a native build of the
 # same sources in build/web/host-tools.
 #

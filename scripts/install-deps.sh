@@ -2,7 +2,8 @@
 # Installs the Debian packages that building and testing Grel Vin needs, and only those missing.
 # Usage: scripts/install-deps.sh [--web | --windows] [extra-package ...]
 #   --web      also what the web page and its browser test need: Emscripten, Chromium, Node.js and
-#              npm, and playwright-core from npm in tests/web/node_modules. The native build needs
+#              npm, dpkg-dev (to unpack Debian's source package of giflib for the page's recorder),
+#              and playwright-core from npm in tests/web/node_modules. The native build needs
 #              none.
 #   --windows  also what the Windows build and its tests need: MinGW-w64 (posix threads), Wine,
 #              dpkg-dev (to unpack Debian's source packages of the libraries), zip.
@@ -31,7 +32,7 @@ if [ "$windows" -eq 1 ]; then
     mingw-w64-x86-64-dev wine wine64 dpkg-dev zip)
 fi
 if [ "$web" -eq 1 ]; then
-  packages+=(emscripten chromium)
+  packages+=(emscripten chromium dpkg-dev)
   # Node.js and npm may come from elsewhere than Debian; only missing commands are installed.
   command -v node >/dev/null || packages+=(nodejs)
   command -v npm >/dev/null || packages+=(npm)
