@@ -17,6 +17,7 @@ set(GRELVIN_SITE_DIR "${CMAKE_BINARY_DIR}/site")
 
 add_executable(grelvin_web
   src/platform/web/web_backend.cpp
+  src/platform/web/web_general_list.cpp
   src/platform/web/web_main.cpp
   src/platform/web/web_puzzle_lists.cpp)
 target_link_libraries(grelvin_web PRIVATE grelvin_game)
@@ -25,13 +26,18 @@ set_target_properties(grelvin_web PROPERTIES
 target_link_options(grelvin_web PRIVATE
   -sASYNCIFY
   "-sASYNCIFY_IMPORTS=['grelvin_page_wait']"
-  # Code that never waits, left as it is, would be made ready to suspend: the library's (no
-  # library function calls back into the game), the reading of a chosen puzzle list, and the
-  # game's own functions that only compute.
-  "-sASYNCIFY_REMOVE=['std::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::takeChosenPuzzleList*','grelvin::readPuzzleList*','grelvin::faultMessages*','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*','grelvin::readChallengeCode*','grelvin::makeChallengeCode*','grelvin::challengeFromTyped*','grelvin::isoDate*','grelvin::puzzleNarration*','grelvin::figureNarration*','grelvin::formatNumber*','grelvin::portableShortestForm*','grelvin::shownExcerpt*','grelvin::cp437FromUtf8*','grelvin::utf8FromCp437*','grelvin::puzzleFromAnswer*','grelvin::builtinPuzzles*','grelvin::evaluateGuess*','grelvin::resetGameState*']"
+  # Code that never waits, left as it is, would be made ready to suspend: the libraries' (no
+  # library function calls back into the game; printf and strtod call their own helpers through
+  # pointers, and so does the matching of a thrown exception), and the game's own functions that
+  # only compute.
+  "-sASYNCIFY_REMOVE=['std::*','__shgetc','strtox','scanexp','out','pop_arg','pad','__dynamic_cast','__cxa_*','__cxxabiv1::*','operator new*','snprintf','strtof','printf_core','fmt_fp','grelvin::(anonymous namespace)::ListReader*','grelvin::(anonymous namespace)::cellsOf*','grelvin::(anonymous namespace)::describeCharacter*','grelvin::makeChallengeCode*','grelvin::isoDate*','grelvin::figureNarration*','grelvin::formatNumber*','grelvin::portableShortestForm*','grelvin::shownExcerpt*','grelvin::cp437FromUtf8*','grelvin::utf8FromCp437*','grelvin::puzzleFromAnswer*','grelvin::builtinPuzzles*','grelvin::resetGameState*']"
   -sASYNCIFY_STACK_SIZE=65536
   -sENVIRONMENT=web
   -sFILESYSTEM=0
+  # The game allocates little and seldom: the small allocator is enough.
+  -sMALLOC=emmalloc
+  # Every browser the page runs in has TextDecoder.
+  -sTEXTDECODER=2
   -sINITIAL_MEMORY=4194304
   -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=1048576

@@ -70,7 +70,7 @@ std::string StatisticsFile::say(const std::string& message) {
 
 std::string StatisticsFile::addRound(const std::string& source, bool won, int misses) {
   if (path_.empty()) {
-    return say("no place for the statistics (neither XDG_STATE_HOME nor HOME is set)");
+    return say("no place for the statistics (HOME is not set)");
   }
   std::error_code error;
   const std::filesystem::path folder = std::filesystem::path(path_).parent_path();

@@ -16,6 +16,9 @@
 #include "platform/file_reading.h"
 #include "platform/headless/output_file.h"
 #include "support/test_folder.h"
+#ifndef _WIN32
+#include "support/scoped_environment.h"
+#endif
 
 namespace grelvin {
 namespace {
@@ -79,6 +82,48 @@ TEST(ProgramPath, NamesThisProgramsOwnFile) {
       std::filesystem::path(std::u8string(path.begin(), path.end())), error));
   EXPECT_NE(path.find("platform_tests"), std::string::npos) << path;
 }
+
+#ifdef _WIN32
+TEST(PlayerFolders, AreTheShellsLocalDataAndPicturesFolders) {
+  const std::string state = os::playerStateFolder();
+  const std::string pictures = os::picturesFolder();
+  EXPECT_TRUE(state.ends_with("\\Grel Vin")) << state;
+  for (const std::string& folder : {state, pictures}) {
+    EXPECT_TRUE(std::filesystem::path(std::u8string(folder.begin(), folder.end())).is_absolute())
+        << folder;
+  }
+}
+#else
+TEST(PlayerFolders, ComeFromTheEnvironmentAndUserDirsAndNeedAnAbsoluteFolder) {
+  const TestFolder folder("grelvin-os");
+  const std::string home = folder.folder().string();
+  std::filesystem::create_directories(folder.folder() / "config");
+  ASSERT_EQ(writeOutputFile(folder.path("config/user-dirs.dirs"),
+                            "# made by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"),
+            "");
+  const ScopedEnvironment homeIs("HOME", home.c_str());
+  const ScopedEnvironment noState("XDG_STATE_HOME", nullptr);
+  const ScopedEnvironment noPictures("XDG_PICTURES_DIR", nullptr);
+  const ScopedEnvironment noConfig("XDG_CONFIG_HOME", nullptr);
+  EXPECT_EQ(os::playerStateFolder(), home + "/.local/state/grelvin");
+  EXPECT_EQ(os::picturesFolder(), home + "/Pictures");
+  {
+    const ScopedEnvironment config("XDG_CONFIG_HOME", (home + "/config").c_str());
+    EXPECT_EQ(os::picturesFolder(), home + "/Bilder");
+  }
+  {
+    const ScopedEnvironment state("XDG_STATE_HOME", "/var/state");
+    const ScopedEnvironment pictures("XDG_PICTURES_DIR", "/srv/pictures");
+    EXPECT_EQ(os::playerStateFolder(), "/var/state/grelvin");
+    EXPECT_EQ(os::picturesFolder(), "/srv/pictures");
+  }
+  // A relative folder names no place.
+  const ScopedEnvironment relativeState("XDG_STATE_HOME", "state");
+  const ScopedEnvironment relativeHome("HOME", "home");
+  EXPECT_EQ(os::playerStateFolder(), "");
+  EXPECT_EQ(os::picturesFolder(), "");
+}
+#endif
 
 }  // namespace
 }  // namespace grelvin

@@ -22,6 +22,7 @@
 #include "platform/program_exit.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
+#include "support/scoped_environment.h"
 #include "support/x_server.h"
 
 // Last: the X11 headers it brings define macros (Bool, Status, None) that clash with others.
@@ -264,24 +265,6 @@ TEST_P(SdlPresenterTest, FourByThreePictureIsStretchedToItsShapeWithSharpRows) {
   EXPECT_GE(blueRows, 119);
   EXPECT_GE(redRows, 119);
 }
-
-// Sets an environment variable, or removes it for nullptr, until the end of the scope.
-class ScopedEnvironment {
- public:
-  ScopedEnvironment(const char* name, const char* value) : name_(name) {
-    if (const char* old = std::getenv(name)) {
-      old_ = old;
-    }
-    value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-  }
-  ~ScopedEnvironment() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-  ScopedEnvironment(const ScopedEnvironment&) = delete;
-  ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
 
 TEST(SdlBackendDisplay, NoDisplayIsReportedRatherThanAnInvisibleWindow) {
   if (std::filesystem::exists("/dev/dri")) {

@@ -979,4 +979,15 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     assert.match(expected.output, new RegExp(`^Grel Vin ${date}: (won|lost) with `));
     await closePage(page);
   });
+
+  test("today's puzzle whose list cannot be fetched says so, and the game starts at the menu",
+       async () => {
+    const page = await openPage();
+    await page.route('**/puzzles/general.txt', (route) => route.fulfill({status: 404, body: ''}));
+    await page.goto(`${site.url}#daily`);
+    await expectAsHeadless(page, '');
+    assert.match(await page.locator('#share-status-text').innerText(),
+                 /^Today's puzzle could not be loaded\./);
+    await closePage(page);
+  });
 });

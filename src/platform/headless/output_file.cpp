@@ -182,20 +182,6 @@ mode_t newFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 // Gives an unnamed temporary file (O_TMPFILE) the name; false with errno set when it cannot.
 bool linkUnnamed(int descriptor, const std::string& name) {
   if (::linkat(descriptor, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0) {
@@ -311,16 +297,22 @@ OutputFile::OutputFile(const std::string& path, Temporary temporary) : path_(pat
   kind_ = Kind::Replacing;
 }
 
-OutputFile::~OutputFile() {
-  discard();
+bool OutputFile::writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
-void OutputFile::failWith(const std::string& what) {
-  const int reason = errno;
-  if (error_.empty()) {
-    error_ = what + " " + shownExcerpt(path_, kFileNameCharacters) + ": " + std::strerror(reason);
-  }
-  discard();
+bool OutputFile::closeDescriptor(int descriptor) {
+  return ::close(descriptor) == 0;
 }
 
 void OutputFile::discard() {
@@ -336,34 +328,7 @@ void OutputFile::discard() {
   kind_ = Kind::Closed;
 }
 
-bool OutputFile::write(std::string_view bytes) {
-  if (kind_ == Kind::Closed) {
-    if (error_.empty()) {
-      error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed";
-    }
-    return false;
-  }
-  if (!writeAll(descriptor_, bytes)) {
-    failWith("cannot write");
-    return false;
-  }
-  return true;
-}
-
-std::string OutputFile::commit() {
-  if (kind_ == Kind::Closed) {
-    return error_.empty()
-               ? "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed"
-               : error_;
-  }
-  if (kind_ == Kind::Straight) {
-    const int descriptor = std::exchange(descriptor_, -1);
-    kind_ = Kind::Closed;
-    if (::close(descriptor) != 0) {
-      failWith("cannot write");
-    }
-    return error_;
-  }
+std::string OutputFile::commitReplacing() {
   // The owner first: a change of owner clears the set-user-ID bits the mode may hold.
   if (replacesFile_) {
     if (::fchown(descriptor_, oldOwner_, oldGroup_) != 0) {
@@ -421,15 +386,6 @@ std::string OutputFile::commit() {
   temporaryName_.clear();
   kind_ = Kind::Closed;
   return error_;
-}
-
-std::string writeOutputFile(const std::string& path, std::string_view bytes) {
-  OutputFile output(path);
-  if (!output.error().empty()) {
-    return output.error();
-  }
-  output.write(bytes);
-  return output.commit();
 }
 
 }  // namespace grelvin

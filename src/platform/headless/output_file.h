@@ -53,7 +53,11 @@ class OutputFile {
   enum class Kind { Closed, Replacing, Straight };
 
   void failWith(const std::string& what);
+  // The system's side (output_file.cpp, os/output_file_windows.cpp).
   void discard();
+  std::string commitReplacing();  // the temporary file takes the name
+  static bool writeAll(int descriptor, std::string_view bytes);
+  static bool closeDescriptor(int descriptor);
 
   std::string path_;    // the name as given, for messages
   std::string target_;  // where the bytes end up: the name with its links followed

@@ -23,6 +23,15 @@ std::vector<std::string> utf8Arguments(int argc, char** argv);
 // The program's own file, as UTF-8; "" when the system does not tell.
 std::string programPath();
 
+// The folder in which the game keeps the player's files between runs (statistics, today's
+// result): $XDG_STATE_HOME/grelvin, else ~/.local/state/grelvin; on Windows the local application
+// data folder's "Grel Vin". "" when the system names no such place.
+std::string playerStateFolder();
+
+// The player's pictures folder: $XDG_PICTURES_DIR, else the one ~/.config/user-dirs.dirs names,
+// else ~/Pictures; on Windows the Pictures folder. "" when the system names none.
+std::string picturesFolder();
+
 // Beyond a file size limit a write fails with a message instead of ending the program.
 void keepRunningPastFileSizeLimit();
 

@@ -9,15 +9,77 @@
 #include <chrono>
 #include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
 #include <thread>
 
+#include "platform/file_reading.h"
 #include "platform/os/os.h"
 
 namespace grelvin::os {
+namespace {
+
+// user-dirs.dirs is a few lines; a larger file is not one.
+constexpr std::size_t kLongestUserDirs = 64 * 1024;
+
+// An environment variable that names an absolute folder, or "".
+std::string absoluteFolderIn(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && value[0] == '/' ? std::string(value) : std::string{};
+}
+
+// The pictures folder ~/.config/user-dirs.dirs names: XDG_PICTURES_DIR="$HOME/Pictures".
+std::string picturesFolderOfUserDirs(const std::string& home) {
+  const std::string config = absoluteFolderIn("XDG_CONFIG_HOME");
+  const std::string file = (config.empty() ? home + "/.config" : config) + "/user-dirs.dirs";
+  const FileReading reading = readFileAtMost(file, kLongestUserDirs, FileKinds::RegularOnly);
+  if (!reading.error.empty() || reading.contents.size() > kLongestUserDirs) {
+    return {};
+  }
+  const std::string key = "XDG_PICTURES_DIR=\"";
+  for (std::size_t start = 0; start < reading.contents.size();) {
+    std::size_t end = reading.contents.find('\n', start);
+    if (end == std::string::npos) {
+      end = reading.contents.size();
+    }
+    const std::string line = reading.contents.substr(start, end - start);
+    start = end + 1;
+    if (!line.starts_with(key) || !line.ends_with('"')) {
+      continue;
+    }
+    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+    if (value.starts_with("$HOME")) {
+      value = home + value.substr(5);
+    }
+    return value.starts_with('/') ? value : std::string{};
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string playerStateFolder() {
+  if (const std::string state = absoluteFolderIn("XDG_STATE_HOME"); !state.empty()) {
+    return state + "/grelvin";
+  }
+  const std::string home = absoluteFolderIn("HOME");
+  return home.empty() ? std::string{} : home + "/.local/state/grelvin";
+}
+
+std::string picturesFolder() {
+  if (std::string pictures = absoluteFolderIn("XDG_PICTURES_DIR"); !pictures.empty()) {
+    return pictures;
+  }
+  const std::string home = absoluteFolderIn("HOME");
+  if (home.empty()) {
+    return {};
+  }
+  const std::string named = picturesFolderOfUserDirs(home);
+  return named.empty() ? home + "/Pictures" : named;
+}
 
 void openClosedStandardStreams() {
   for (int descriptor = STDIN_FILENO; descriptor <= STDERR_FILENO; ++descriptor) {

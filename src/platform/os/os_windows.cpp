@@ -1,6 +1,7 @@
 #include <windows.h>
-// shellapi.h needs what windows.h declares.
+// shellapi.h and shlobj.h need what windows.h declares.
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -130,6 +131,30 @@ std::string programPath() {
 
 void keepRunningPastFileSizeLimit() {
   // Windows has no file size signal: a write beyond a limit just fails.
+}
+
+namespace {
+
+// A folder the shell knows (local application data, pictures), as UTF-8; "" when it has none.
+std::string knownFolder(const KNOWNFOLDERID& which) {
+  PWSTR path = nullptr;
+  std::string folder;
+  if (SHGetKnownFolderPath(which, KF_FLAG_DEFAULT, nullptr, &path) == S_OK) {
+    folder = utf8FromWide(path);
+  }
+  CoTaskMemFree(path);
+  return folder;
+}
+
+}  // namespace
+
+std::string playerStateFolder() {
+  const std::string data = knownFolder(FOLDERID_LocalAppData);
+  return data.empty() ? std::string{} : data + "\\Grel Vin";
+}
+
+std::string picturesFolder() {
+  return knownFolder(FOLDERID_Pictures);
 }
 
 double localTimeOfDaySeconds() {

@@ -39,18 +39,6 @@ std::string randomSuffix() {
   return std::to_string(device() % 1'000'000);
 }
 
-bool writeAll(int descriptor, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
-    const int written = ::_write(descriptor, bytes.data(), chunk);
-    if (written < 0) {
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  return true;
-}
-
 }  // namespace
 
 OutputFile::OutputFile(const std::string& path, Temporary /*temporary*/) : path_(path) {
@@ -100,16 +88,20 @@ OutputFile::OutputFile(const std::string& path, Temporary /*temporary*/) : path_
   kind_ = Kind::Replacing;
 }
 
-OutputFile::~OutputFile() {
-  discard();
+bool OutputFile::writeAll(int descriptor, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const unsigned chunk = static_cast<unsigned>(std::min<std::size_t>(bytes.size(), 1u << 30));
+    const int written = ::_write(descriptor, bytes.data(), chunk);
+    if (written < 0) {
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
 }
 
-void OutputFile::failWith(const std::string& what) {
-  const int reason = errno;
-  if (error_.empty()) {
-    error_ = what + " " + shownExcerpt(path_, kFileNameCharacters) + ": " + std::strerror(reason);
-  }
-  discard();
+bool OutputFile::closeDescriptor(int descriptor) {
+  return ::_close(descriptor) == 0;
 }
 
 void OutputFile::discard() {
@@ -124,34 +116,7 @@ void OutputFile::discard() {
   kind_ = Kind::Closed;
 }
 
-bool OutputFile::write(std::string_view bytes) {
-  if (kind_ == Kind::Closed) {
-    if (error_.empty()) {
-      error_ = "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed";
-    }
-    return false;
-  }
-  if (!writeAll(descriptor_, bytes)) {
-    failWith("cannot write");
-    return false;
-  }
-  return true;
-}
-
-std::string OutputFile::commit() {
-  if (kind_ == Kind::Closed) {
-    return error_.empty()
-               ? "cannot write " + shownExcerpt(path_, kFileNameCharacters) + ": already closed"
-               : error_;
-  }
-  if (kind_ == Kind::Straight) {
-    const int descriptor = std::exchange(descriptor_, -1);
-    kind_ = Kind::Closed;
-    if (::_close(descriptor) != 0) {
-      failWith("cannot write");
-    }
-    return error_;
-  }
+std::string OutputFile::commitReplacing() {
   if (::_commit(descriptor_) != 0 || ::_close(std::exchange(descriptor_, -1)) != 0) {
     failWith("cannot write");
     return error_;
@@ -166,15 +131,6 @@ std::string OutputFile::commit() {
   temporaryName_.clear();
   kind_ = Kind::Closed;
   return error_;
-}
-
-std::string writeOutputFile(const std::string& path, std::string_view bytes) {
-  OutputFile output(path);
-  if (!output.error().empty()) {
-    return output.error();
-  }
-  output.write(bytes);
-  return output.commit();
 }
 
 }  // namespace grelvin

@@ -1,67 +1,23 @@
 #include "platform/sdl/window_captures.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <utility>
 
-#include "platform/file_reading.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/os/os.h"
 
 namespace grelvin {
 namespace {
 
 constexpr char kCaptureSubfolder[] = "Grel Vin";
-// user-dirs.dirs is a few lines; a larger file is not one.
-constexpr std::size_t kLongestUserDirs = 64 * 1024;
-
-// The pictures folder ~/.config/user-dirs.dirs names: XDG_PICTURES_DIR="$HOME/Pictures".
-std::string picturesFolderOfUserDirs(const std::string& home) {
-  const char* config = std::getenv("XDG_CONFIG_HOME");
-  const std::string file =
-      (config != nullptr && config[0] == '/' ? std::string(config) : home + "/.config") +
-      "/user-dirs.dirs";
-  const FileReading reading = readFileAtMost(file, kLongestUserDirs, FileKinds::RegularOnly);
-  if (!reading.error.empty() || reading.contents.size() > kLongestUserDirs) {
-    return {};
-  }
-  const std::string key = "XDG_PICTURES_DIR=\"";
-  for (std::size_t start = 0; start < reading.contents.size();) {
-    std::size_t end = reading.contents.find('\n', start);
-    if (end == std::string::npos) {
-      end = reading.contents.size();
-    }
-    const std::string line = reading.contents.substr(start, end - start);
-    start = end + 1;
-    if (!line.starts_with(key) || !line.ends_with('"')) {
-      continue;
-    }
-    std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.starts_with("$HOME")) {
-      value = home + value.substr(5);
-    }
-    return value.starts_with('/') ? value : std::string{};
-  }
-  return {};
-}
 
 }  // namespace
 
 std::string defaultCaptureFolder() {
-  if (const char* pictures = std::getenv("XDG_PICTURES_DIR");
-      pictures != nullptr && pictures[0] == '/') {
-    return std::string(pictures) + "/" + kCaptureSubfolder;
-  }
-  const char* home = std::getenv("HOME");
-  if (home == nullptr || home[0] != '/') {
-    return {};
-  }
-  std::string folder = picturesFolderOfUserDirs(home);
-  if (folder.empty()) {
-    folder = std::string(home) + "/Pictures";
-  }
-  return folder + "/" + kCaptureSubfolder;
+  const std::string pictures = os::picturesFolder();
+  return pictures.empty() ? std::string{} : pictures + "/" + kCaptureSubfolder;
 }
 
 WindowCaptures::WindowCaptures(std::string folder, GifScale recordingScale)
@@ -82,7 +38,7 @@ void WindowCaptures::framePresented(const Frame& frame, double nowSeconds) {
 // grelvin-YYYYMMDD-HHMMSS.png, with -2, -3... when a capture of that second is there.
 std::string WindowCaptures::newFileName(const char* extension, std::string& error) const {
   if (folder_.empty()) {
-    error = "no folder for captures (HOME is not set); give one with --capture-dir";
+    error = "no pictures folder for captures (HOME is not set); give one with --capture-dir";
     return {};
   }
   std::error_code made;

@@ -725,8 +725,9 @@
   });
 
   layOut();
-  // The game starts once the chosen list waits for it, so that its first pick is from that list.
-  puzzleLists.start().finally(() => {
+  // The game starts once the chosen list waits for it, so that its first pick is from that list,
+  // and once today's puzzle has its list when the address asks for it.
+  Promise.allSettled([puzzleLists.start(), window.grelvinShare.ready]).then(() => {
     const script = document.createElement('script');
     script.src = 'grelvin.js';
     document.body.appendChild(script);

@@ -11,6 +11,8 @@
   // A link's code is handed to the game as it is (the game refuses long ones); more than this
   // is not even read.
   const kMostLinkCharacters = 1024;
+  // As much as the game reads of a puzzle list.
+  const kMostListBytes = 1024 * 1024;
 
   const bar = document.getElementById('share-bar');
   const status = document.getElementById('share-status');
@@ -46,6 +48,23 @@
     }
     return {kind: hash === '#daily' ? 'daily' : 'none'};
   }
+
+  // Today's puzzle comes from the general list, a file of the site fetched only when asked for
+  // (the service worker keeps it for offline play); the game starts once it is here or has
+  // failed to come, and the game's loading limit bounds the wait.
+  let generalList = '';
+  const ready = opening().kind !== 'daily' ?
+      Promise.resolve() :
+      fetch('puzzles/general.txt')
+          .then((response) => {
+            if (!response.ok) {
+              throw new Error('HTTP status ' + response.status);
+            }
+            return response.arrayBuffer();
+          })
+          .then((bytes) => {
+            generalList = new TextDecoder().decode(bytes.slice(0, kMostListBytes));
+          }, () => {});
 
   // Another puzzle asked for in this tab (a link pasted into the address bar, the button below)
   // starts the game again with it.
@@ -116,6 +135,16 @@
 
   window.grelvinShare = {
     opening,
+    ready,
+
+    generalList() {
+      return generalList;
+    },
+
+    dailyUnavailable() {
+      showStatus('Today\'s puzzle could not be loaded. Check the connection, then try again.',
+                 false);
+    },
 
     damaged() {
       showStatus('this code is damaged', false);

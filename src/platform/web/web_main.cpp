@@ -22,6 +22,7 @@
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
+#include "puzzles/general_list.h"
 
 // The sharing side of the page (share.js, the object Module.grelvinShare).
 
@@ -39,6 +40,8 @@ EM_JS(int, grelvin_share_opening, (char* out, int capacity, int* length), {
 });
 
 EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
+
+EM_JS(void, grelvin_share_daily_unavailable, (), { Module.grelvinShare.dailyUnavailable(); });
 
 EM_JS(void, grelvin_share_daily_result, (const char* line, const char* dayStart),
       { Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart)); });
@@ -172,6 +175,10 @@ grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
         grelvin::PuzzleSource::Challenge,
         {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
   } else if (opening == 2) {
+    if (grelvin::generalListText().empty()) {
+      grelvin_share_daily_unavailable();
+      return setup;
+    }
     setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
     setup.gameEnded = [](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
