@@ -80,9 +80,9 @@ target_link_options(grelvin_web_recorder PRIVATE
   -sINITIAL_MEMORY=2097152
   -sALLOW_MEMORY_GROWTH=1
   -sTOTAL_STACK=65536
-  -sEXPORTED_RUNTIME_METHODS=['HEAPU8','HEAP32','UTF8ToString']
+  -sEXPORTED_RUNTIME_METHODS=['HEAPU8','UTF8ToString']
   -sINCOMING_MODULE_JS_API=['locateFile','onAbort','print','printErr']
-  "-sEXPORTED_FUNCTIONS=['_grelvin_recorder_pixels','_grelvin_recorder_palette','_grelvin_recorder_start','_grelvin_recorder_add','_grelvin_recorder_finish','_grelvin_recorder_take','_grelvin_recorder_error','_grelvin_recorder_end','_malloc','_free']"
+  "-sEXPORTED_FUNCTIONS=['_grelvin_recorder_pixels','_grelvin_recorder_palette','_grelvin_recorder_start','_grelvin_recorder_add','_grelvin_recorder_finish','_grelvin_recorder_take','_grelvin_recorder_taken','_grelvin_recorder_error','_grelvin_recorder_end']"
   --closure=0)
 
 # The page around the game, copied as it is.

@@ -308,6 +308,26 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
+  test('Stop while the recorder still loads saves the recording once it has', async () => {
+    const page = await openPage('', {serviceWorkers: 'block'});
+    await page.route('**/recorder.wasm', async (route) => {
+      await new Promise((resolve) => setTimeout(resolve, 1500));
+      await route.continue();
+    });
+    await page.click('#keep-record');
+    await page.waitForTimeout(500);  // the menu pulses meanwhile
+    const [download] = await Promise.all([page.waitForEvent('download'),
+                                          page.click('#keep-record')]);
+    const path = join(workDirectory, `loading-${download.suggestedFilename()}`);
+    await download.saveAs(path);
+    const frames = await gifFrames(page, path);
+    assert.ok(frames.length >= 3, `${frames.length} frames`);
+    assert.equal(frames.at(-1).hundredths, 100);
+    assert.equal(await page.textContent('#keep-record'), 'Record');
+    assert.equal(await page.isEnabled('#keep-record'), true);
+    await closePage(page);
+  });
+
   test('statistics: a won and a lost game, damaged ones set aside, export, clear, import',
        async () => {
     const page = await openPage();

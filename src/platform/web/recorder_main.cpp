@@ -67,13 +67,16 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_recorder_finish() {
   }
 }
 
-// The bytes encoded since the last call: their address, and their count in `length`. Valid
-// until the next call.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* grelvin_recorder_take(int* length) {
+// The bytes encoded since the last call: their address (their count: grelvin_recorder_taken).
+// Valid until the next call.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* grelvin_recorder_take() {
   Recording& current = recording();
   current.taken = current.recorder ? current.recorder->takeEncodedBytes() : std::string();
-  *length = static_cast<int>(current.taken.size());
   return current.taken.data();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int grelvin_recorder_taken() {
+  return static_cast<int>(recording().taken.size());
 }
 
 // Why the recording stopped, or "" while all is well.

@@ -17,7 +17,8 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
   // second from the page's own site or its offline copy.
   const kMostPicturesWhileLoading = 256;
 
-  let recorderLoading = null;  // the promise of the recorder program, once asked for
+  let scriptLoading = null;    // the promise of recorder.js, once asked for
+  let recorderLoading = null;  // the promise of a running recorder program
   let recorder = null;         // the loaded program
   let running = false;         // between Record and Stop
   let waiting = null;          // pictures shown before the recorder was ready, while it loads
@@ -32,19 +33,26 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
     return String(error && error.message ? error.message : error);
   }
 
+  // A failed load is tried again at the next Record.
   function loadRecorder() {
-    if (recorderLoading === null) {
-      recorderLoading = new Promise((resolve, reject) => {
+    if (scriptLoading === null) {
+      scriptLoading = new Promise((resolve, reject) => {
         const script = document.createElement('script');
         script.src = 'recorder.js';
         script.onload = () => resolve();
-        script.onerror = () => reject(new Error('recorder.js could not be loaded'));
+        script.onerror = () => {
+          script.remove();
+          scriptLoading = null;
+          reject(new Error('recorder.js did not come'));
+        };
         document.body.appendChild(script);
-      }).then(() => window.createGrelvinRecorder({
+      });
+    }
+    if (recorderLoading === null) {
+      recorderLoading = scriptLoading.then(() => window.createGrelvinRecorder({
         print: (text) => console.log(text),
         printErr: (text) => console.warn(text),
       }));
-      // A failed load is tried again at the next Record.
       recorderLoading.catch(() => {
         recorderLoading = null;
       });
@@ -55,37 +63,46 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
   function showRunning(on) {
     running = on;
     button.textContent = on ? 'Stop' : 'Record';
+    button.disabled = false;
   }
 
-  // The recording ends without a file; the game plays on.
-  function fail(why) {
+  // The recording ends without a file; the game plays on. A recorder program that threw (out of
+  // memory, say) is dropped, and a new one is made at the next Record.
+  function fail(why, broken) {
     showRunning(false);
     stopping = false;
     waiting = null;
     chunks = [];
-    try {
-      recorder?._grelvin_recorder_end();
-    } catch (error) {
-      recorder = null;  // broken: loaded afresh next time
+    if (broken) {
+      recorder = null;
       recorderLoading = null;
+    } else if (recorder !== null) {
+      recorder._grelvin_recorder_end();
     }
     say(`The recording stopped: ${why}.`);
   }
 
-  function takeBytes() {
-    const lengthAddress = recorder._malloc(4);
+  // Calls `work` with the recorder; false when the recording failed (and has been ended).
+  function withRecorder(work) {
     try {
-      const address = recorder._grelvin_recorder_take(lengthAddress);
-      const length = recorder.HEAP32[lengthAddress >> 2];
-      if (length > 0) {
-        chunks.push(recorder.HEAPU8.slice(address, address + length));
-      }
-    } finally {
-      recorder._free(lengthAddress);
+      work();
+    } catch (error) {
+      fail(message(error), true);
+      return false;
     }
     const error = recorder.UTF8ToString(recorder._grelvin_recorder_error());
     if (error !== '') {
-      throw new Error(error);
+      fail(error, false);
+      return false;
+    }
+    return true;
+  }
+
+  function takeBytes() {
+    const address = recorder._grelvin_recorder_take();
+    const length = recorder._grelvin_recorder_taken();
+    if (length > 0) {
+      chunks.push(recorder.HEAPU8.slice(address, address + length));
     }
   }
 
@@ -108,14 +125,15 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
 
   // Ends the file and hands it to the player.
   function save() {
-    try {
+    stopping = false;
+    button.disabled = false;
+    if (!withRecorder(() => {
       recorder._grelvin_recorder_finish();
       takeBytes();
-      recorder._grelvin_recorder_end();
-    } catch (error) {
-      fail(message(error));
+    })) {
       return;
     }
+    recorder._grelvin_recorder_end();
     const gif = new Blob(chunks, {type: 'image/gif'});
     chunks = [];
     window.GrelvinPage.saveFile(gif, 'gif');
@@ -134,29 +152,29 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
         return;  // it failed meanwhile
       }
       recorder = loaded;
-      try {
+      if (!withRecorder(() => {
         recorder._grelvin_recorder_start(kScaleAcross, kScaleDown);
         for (const picture of waiting) {
           encode(picture);
         }
-        waiting = null;
-      } catch (error) {
-        fail(message(error));
+      })) {
         return;
       }
+      waiting = null;
       if (stopping) {
         save();
       }
-    }, (error) => fail(`the recorder could not be loaded (${message(error)})`));
+    }, (error) => fail(`the recorder could not be loaded (${message(error)})`, false));
   }
 
-  // Stop while the recorder still loads saves once it has.
+  // Stop while the recorder still loads saves once it has; till then there is nothing to press.
   function stop() {
     showRunning(false);
     if (ready()) {
       save();
     } else {
       stopping = true;
+      button.disabled = true;
     }
   }
 
@@ -184,17 +202,13 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
       }
       if (!ready()) {
         if (waiting.length >= kMostPicturesWhileLoading) {
-          fail('the recorder took too long to load');
+          fail('the recorder took too long to load', false);
           return;
         }
         waiting.push(copied(pixels, colours, count, seconds));
         return;
       }
-      try {
-        encode({pixels, colours, count, seconds});
-      } catch (error) {
-        fail(message(error));
-      }
+      withRecorder(() => encode({pixels, colours, count, seconds}));
     },
   };
 };
