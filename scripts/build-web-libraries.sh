@@ -14,7 +14,7 @@ archiver=$3
 apt_dir=$root/apt
 sources=$root/sources
 prefix=$root/prefix
-script=build-web-libraries
+script="build-web-libraries"
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/licences" "$root/build-gif"
 
 # unpack_source BINARY: the unpacked source of a Debian package, as the machine has it.

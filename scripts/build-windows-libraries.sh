@@ -16,7 +16,7 @@ sources=$root/sources
 prefix=$root/prefix
 toolchain=$source_dir/cmake/windows-toolchain.cmake
 host=x86_64-w64-mingw32
-script=build-windows-libraries
+script="build-windows-libraries"
 mkdir -p "$prefix/include" "$prefix/lib" "$prefix/licences"
 
 # unpack_source BINARY: the unpacked source of a Debian package, as the machine has it.

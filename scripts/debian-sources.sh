@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2154
 # Debian source packages for the builds that compile libraries themselves (the Windows
 # libraries, giflib for the web page). Sourced by those scripts, which set beforehand:
 #   apt_dir  a folder of the build's own for apt's lists and cache;
