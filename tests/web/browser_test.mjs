@@ -313,6 +313,42 @@ async function matchListPick(page, script, args) {
   assert.fail(`no clock setting gives the page's round after '${script}' with ${args}`);
 }
 
+// The page's session so far, as "Save session" makes it.
+async function savedSession(page) {
+  return page.evaluate(() => new Promise((resolveSession, rejectSession) => {
+    const keep = window.Module.grelvinKeep;
+    const saving = keep.session;
+    keep.session = (script, why) => {
+      keep.session = saving;
+      script !== '' ? resolveSession(script) : rejectSession(new Error(why));
+    };
+    window.Module._grelvin_save_session();
+  }));
+}
+
+// A round from a list too long to find its clock setting by trying them (the general list's 456
+// puzzles, six allowances each, against 3000 settings tried): the page's saved session, replayed
+// headless, shows the page's picture and its round's text.
+async function matchSavedSession(page) {
+  await waitForReading(page);
+  const shown = await shownPicture(page);
+  const session = join(workDirectory, `session-${++headlessRuns}.keys`);
+  const picture = join(workDirectory, `session-${headlessRuns}.png`);
+  const dump = join(workDirectory, `session-${headlessRuns}.txt`);
+  writeFileSync(session, await savedSession(page));
+  await runFile(options.grelvin, ['--headless', '--keys-file', session, '--screenshot', picture,
+                                  '--text-dump', dump], {timeout: 20000, encoding: 'utf8'});
+  const replayed = readIndexedPng(picture);
+  const text = readFileSync(dump, 'utf8');
+  const script = readFileSync(session, 'utf8');
+  for (const file of [session, picture, dump]) {
+    rmSync(file);
+  }
+  assert.ok(replayed.indices.every((index, at) => index === shown.frame[at]),
+            `the saved session replays to another picture:\n${script}`);
+  return {script, text};
+}
+
 // Taps or clicks the picture at one of its own pixels.
 async function pressPicture(page, x, y, {tap = false} = {}) {
   const box = await page.locator('#screen').boundingBox();
@@ -759,7 +795,8 @@ describe('the web app in Chromium', {concurrency: true}, () => {
     assert.equal(await asked.inputValue('#puzzle-list'), 'general');
     await playKeys(asked, '', '{Space}');
     await asked.keyboard.press('x');
-    await matchListPick(asked, '{Space}x', ['--puzzles', resolve(options.site, 'puzzles/general.txt')]);
+    const {script: generalSession} = await matchSavedSession(asked);
+    assert.match(generalSession, /^\{puzzles general\}$/m);
     // A file of the player's own, dropped on the page.
     const sea = writeListFile('sea.txt', '# Things in the sea\ndolphin     Sea Creatures\noctopus\tSea Creatures\n');
     await asked.evaluate((text) => {
