@@ -13,25 +13,15 @@ import {execFile, execFileSync, spawnSync} from 'node:child_process';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
-import {parseArgs} from 'node:util';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {promisify} from 'node:util';
 import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {serveSite} from './static_server.mjs';
+import {testOptions} from './test_options.mjs';
 
-const {values: options} = parseArgs({
-  options: {
-    site: {type: 'string'},
-    grelvin: {type: 'string'},
-    chromium: {type: 'string', default: '/usr/bin/chromium'},
-  },
-});
-if (!options.site || !options.grelvin) {
-  console.error('usage: node browser_test.mjs --site SITE --grelvin GRELVIN [--chromium PATH]');
-  process.exit(2);
-}
+const options = testOptions(import.meta.url);
 
 const kWidth = 320;
 const kHeight = 200;
@@ -844,7 +834,6 @@ describe('the web app in Chromium', {concurrency: true}, () => {
     await page.goto(site.url);
     await expectAsHeadless(page, '');
     await playKeys(page, '', '{Down}');
-    // The click sounded, and the sound rests again while the menu waits.
     // The click sounded, and the sound rests again while the menu waits: the context changed
     // state at least twice (it ran, it rested), and it is suspended.
     await page.waitForFunction(() => window.audioStates.length >= 3 &&

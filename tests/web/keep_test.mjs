@@ -14,23 +14,13 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {basename, join, resolve} from 'node:path';
-import {parseArgs} from 'node:util';
 import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {serveSite} from './static_server.mjs';
+import {testOptions} from './test_options.mjs';
 
-const {values: options} = parseArgs({
-  options: {
-    site: {type: 'string'},
-    grelvin: {type: 'string'},
-    chromium: {type: 'string', default: '/usr/bin/chromium'},
-  },
-});
-if (!options.site || !options.grelvin) {
-  console.error('usage: node keep_test.mjs --site SITE --grelvin GRELVIN [--chromium PATH]');
-  process.exit(2);
-}
+const options = testOptions(import.meta.url);
 
 // The win sequence waits about 12 seconds of real time.
 const kReadingTimeoutMs = 30000;

@@ -8,22 +8,13 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {resolve} from 'node:path';
-import {parseArgs} from 'node:util';
 import axe from 'axe-core';
 import {chromium} from 'playwright-core';
 
 import {serveSite} from './static_server.mjs';
+import {testOptions} from './test_options.mjs';
 
-const {values: options} = parseArgs({
-  options: {
-    site: {type: 'string'},
-    chromium: {type: 'string', default: '/usr/bin/chromium'},
-  },
-});
-if (!options.site) {
-  console.error('usage: node narration_test.mjs --site SITE [--chromium PATH]');
-  process.exit(2);
-}
+const options = testOptions(import.meta.url, {comparesWithHeadless: false});
 
 // The win sequence takes about 12 seconds of real time.
 const kReadingTimeoutMs = 30000;

@@ -1,0 +1,23 @@
+// The browser tests' command line: --site SITE, --grelvin GRELVIN (the headless program, for the
+// tests that compare with it) and --chromium PATH. A missing one ends the test with its usage.
+
+import {basename} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import {parseArgs} from 'node:util';
+
+export function testOptions(scriptUrl, {comparesWithHeadless = true} = {}) {
+  const {values: options} = parseArgs({
+    options: {
+      site: {type: 'string'},
+      grelvin: {type: 'string'},
+      chromium: {type: 'string', default: '/usr/bin/chromium'},
+    },
+  });
+  if (!options.site || (comparesWithHeadless && !options.grelvin)) {
+    const grelvin = comparesWithHeadless ? ' --grelvin GRELVIN' : '';
+    console.error(`usage: node ${basename(fileURLToPath(scriptUrl))} --site SITE${grelvin} ` +
+                  '[--chromium PATH]');
+    process.exit(2);
+  }
+  return options;
+}
