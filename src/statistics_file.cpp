@@ -35,16 +35,13 @@ FileState readFile(const std::string& path) {
       std::filesystem::file_type::not_found) {
     return state;
   }
-  FileReading reading = readFileAtMost(path, StatisticsFile::kMostBytes, FileKinds::RegularOnly);
+  FileReading reading = readFileAtMost(path, kLargestStatisticsBytes, FileKinds::RegularOnly);
   if (!reading.error.empty()) {
     state.found = Found::Unreadable;
     state.error = reading.error;
     return state;
   }
-  std::optional<Statistics> statistics;
-  if (reading.contents.size() <= StatisticsFile::kMostBytes) {
-    statistics = readStatisticsText(reading.contents);
-  }
+  std::optional<Statistics> statistics = readStatisticsText(reading.contents);
   if (!statistics) {
     state.found = Found::Damaged;
     return state;

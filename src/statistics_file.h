@@ -16,9 +16,6 @@ std::string defaultStatisticsPath();
 // file, so that no count is lost and a crash leaves the old file.
 class StatisticsFile {
  public:
-  // The most a statistics file holds; a larger one is damaged.
-  static constexpr std::size_t kMostBytes = std::size_t{1} << 20;
-
   explicit StatisticsFile(std::string path) : path_(std::move(path)) {}
 
   // Adds a round. A damaged file is kept aside (its name and ".damaged-" and the time) and

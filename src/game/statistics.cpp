@@ -94,7 +94,7 @@ std::optional<Statistics> readStatisticsText(std::string_view text) {
   if (text.empty()) {
     return statistics;
   }
-  if (!text.ends_with('\n')) {
+  if (text.size() > kLargestStatisticsBytes || !text.ends_with('\n')) {
     return std::nullopt;
   }
   text.remove_suffix(1);

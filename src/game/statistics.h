@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -42,8 +43,11 @@ struct Statistics {
 // source: its name, then played, won, current and best streak and the wins by misses, separated
 // by tabs.
 std::string statisticsText(const Statistics& statistics);
-// The statistics of a file's text; nullopt when the text is not such a file (damaged). An
-// empty text holds no statistics.
+// The most a statistics file holds; a larger one is damaged.
+inline constexpr std::size_t kLargestStatisticsBytes = std::size_t{1} << 20;
+
+// The statistics of a file's text; nullopt when the text is not such a file or is larger than
+// kLargestStatisticsBytes (damaged). An empty text holds no statistics.
 std::optional<Statistics> readStatisticsText(std::string_view text);
 
 // The statistics as a small table for a terminal, one row a source.

@@ -91,8 +91,7 @@ EM_JS(void, grelvin_keep_session, (const char* script, const char* why),
 
 namespace {
 
-// As much as a statistics file may hold on the desktop; more is damaged.
-constexpr int kMostStatisticsBytes = 1 << 20;
+constexpr int kMostStatisticsBytes = static_cast<int>(grelvin::kLargestStatisticsBytes);
 
 // A text from the page of at most kMostStatisticsBytes; nullopt when there is none, or a text
 // that is no statistics (one byte too many) when it is longer.
@@ -113,8 +112,7 @@ grelvin::Statistics storedStatistics() {
   if (!text) {
     return {};
   }
-  std::optional<grelvin::Statistics> statistics =
-      text->size() > kMostStatisticsBytes ? std::nullopt : grelvin::readStatisticsText(*text);
+  std::optional<grelvin::Statistics> statistics = grelvin::readStatisticsText(*text);
   if (!statistics) {
     grelvin_keep_set_aside_statistics();
     return {};
@@ -237,9 +235,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_show_statistics() {
 // The chosen file's statistics in place of the kept ones; a file that is not one is refused.
 extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
   const std::optional<std::string> text = statisticsFromPage(grelvin_keep_imported_statistics);
-  const std::optional<grelvin::Statistics> statistics = !text || text->size() > kMostStatisticsBytes
-                                                            ? std::nullopt
-                                                            : grelvin::readStatisticsText(*text);
+  const std::optional<grelvin::Statistics> statistics =
+      text ? grelvin::readStatisticsText(*text) : std::nullopt;
   if (!statistics) {
     grelvin_keep_import_refused();
     return;
