@@ -62,7 +62,7 @@ function(grelvin_windows_program target)
   set_source_files_properties("${CMAKE_BINARY_DIR}/grelvin.rc" PROPERTIES
     OBJECT_DEPENDS "${icon_dir}/grelvin.ico;${GRELVIN_MANIFEST_FILE}")
 
-  # The zip: the program, the puzzle lists, the README as text, and the licences of the game
+  # The zip: the program, the puzzle lists, the player's guide, and the licences of the game
   # and of every library linked into it.
   set(zip_name "grelvin-${PROJECT_VERSION}-windows-x86_64")
   set(zip_dir "${CMAKE_BINARY_DIR}/${zip_name}")
@@ -74,7 +74,7 @@ function(grelvin_windows_program target)
     COMMAND ${CMAKE_COMMAND} -E copy "$<TARGET_FILE:${target}>" "${zip_dir}/grelvin.exe"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${PROJECT_SOURCE_DIR}/data/puzzles"
             "${zip_dir}/puzzles"
-    COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh" "${PROJECT_SOURCE_DIR}/README.md"
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh" "${PROJECT_SOURCE_DIR}/data/windows/README.txt"
             "${zip_dir}/README.txt"
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh" "${PROJECT_SOURCE_DIR}/LICENSE"
             "${zip_dir}/licences/Grel-Vin.txt"
@@ -82,7 +82,7 @@ function(grelvin_windows_program target)
     COMMAND ${CMAKE_COMMAND} -E rm -f "${zip_name}.zip"
     COMMAND zip -q -X -r "${zip_name}.zip" "${zip_name}"
     WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
-    DEPENDS ${target} "${PROJECT_SOURCE_DIR}/README.md" "${PROJECT_SOURCE_DIR}/LICENSE"
+    DEPENDS ${target} "${PROJECT_SOURCE_DIR}/data/windows/README.txt" "${PROJECT_SOURCE_DIR}/LICENSE"
             "${PROJECT_SOURCE_DIR}/data/puzzles/children.txt"
             "${PROJECT_SOURCE_DIR}/data/puzzles/general.txt"
     COMMENT "Packing ${zip_name}.zip"
