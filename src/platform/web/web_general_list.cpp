@@ -11,9 +11,8 @@
 #include "puzzles/puzzle_list.h"
 
 // The list the page fetched ("" when none came), as page_text.h reads it.
-EM_JS(int, grelvin_share_general_list, (char* out, int capacity), {
-  return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.generalList(), out, capacity);
-});
+EM_JS(int, grelvin_share_general_list, (char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.generalList(), out, capacity); });
 
 namespace grelvin {
 

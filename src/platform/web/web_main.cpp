@@ -44,9 +44,8 @@ EM_JS(void, grelvin_share_daily_result, (const char* line, const char* dayStart)
       { Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart)); });
 
 // Field 0, 1 or 2 of the form (word, category, guesses), as page_text.h reads it.
-EM_JS(int, grelvin_share_field, (int field, char* out, int capacity), {
-  return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.field(field), out, capacity);
-});
+EM_JS(int, grelvin_share_field, (int field, char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.field(field), out, capacity); });
 
 EM_JS(void, grelvin_share_made, (const char* code, const char* fault),
       { Module.grelvinShare.made(UTF8ToString(code), UTF8ToString(fault)); });
@@ -58,16 +57,16 @@ EM_JS(int, grelvin_keep_stored_statistics, (char* out, int capacity), {
   return Module.grelvinCopyText(HEAPU8, Module.grelvinKeep.storedStatistics(), out, capacity);
 });
 
-// The kept statistics are damaged: the page keeps them aside under another name and says so once.
+// The kept statistics are damaged: the page keeps them aside under another name (or, with its
+// storage full, leaves them untouched) and says which, once.
 EM_JS(void, grelvin_keep_set_aside_statistics, (), { Module.grelvinKeep.setAsideStatistics(); });
 
 EM_JS(void, grelvin_keep_store_statistics, (const char* text, const char* table),
       { Module.grelvinKeep.storeStatistics(UTF8ToString(text), UTF8ToString(table)); });
 
 // The text of the file the player chose to import.
-EM_JS(int, grelvin_keep_imported_statistics, (char* out, int capacity), {
-  return Module.grelvinCopyText(HEAPU8, Module.grelvinKeep.importedText(), out, capacity);
-});
+EM_JS(int, grelvin_keep_imported_statistics, (char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinKeep.importedText(), out, capacity); });
 
 EM_JS(void, grelvin_keep_import_refused, (), { Module.grelvinKeep.importRefused(); });
 
@@ -127,9 +126,10 @@ constexpr int kMostTextBytes = 1024;
 
 // A text longer than the room is cut short here and refused by its length all the same.
 std::string formField(int field) {
-  return grelvin::textFromPage([field](char* out, int capacity) {
-           return grelvin_share_field(field, out, capacity);
-         }, kMostTextBytes + 1).value_or("");
+  return grelvin::textFromPage(
+             [field](char* out, int capacity) { return grelvin_share_field(field, out, capacity); },
+             kMostTextBytes + 1)
+      .value_or("");
 }
 
 // The game the address asks for first, as in the desktop's --challenge and --daily; a saved
