@@ -228,13 +228,14 @@ const page = {
   },
 
   // The puzzle list chosen on the page, until the game takes it (web_puzzle_lists.cpp).
-  chosenListSize() {
-    return chosenList === null ? -1 : chosenList.bytes.length;
+  // Its bytes, its name as the page shows it and the name a session gives it; null when none
+  // waits.
+  chosenListPart(part) {
+    return chosenList === null ? null : [chosenList.bytes, chosenList.name,
+                                         chosenList.sessionName][part];
   },
-  takeChosenList() {
-    const list = chosenList;
+  forgetChosenList() {
     chosenList = null;
-    return list;
   },
   chosenListRead(puzzleCount, messages) {
     puzzleLists.listRead(puzzleCount, messages);

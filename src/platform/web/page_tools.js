@@ -82,14 +82,14 @@ export function dialogOpenedBy(button, dialog, {first = null, opening = () => {}
   return dialog;
 }
 
-// Copies `text` as UTF-8 into the game's memory `heap` at `address`, at most `capacity` bytes,
-// and returns its whole length in bytes (-1 for null: no text at all). The game's side asks with
-// no room first to learn the length (page_text.cpp).
+// Copies `text` as UTF-8 (or bytes, a Uint8Array, as they are) into the game's memory `heap` at
+// `address`, at most `capacity` bytes, and returns its whole length in bytes (-1 for null: no
+// text at all). The game's side asks with no room first to learn the length (page_text.h).
 export function copyTextIntoGame(heap, text, address, capacity) {
   if (text === null || text === undefined) {
     return -1;
   }
-  const bytes = new TextEncoder().encode(text);
+  const bytes = text instanceof Uint8Array ? text : new TextEncoder().encode(text);
   if (capacity > 0) {
     heap.set(bytes.subarray(0, capacity), address);
   }
