@@ -1,5 +1,6 @@
 // Measures the web page as a player meets it, in Debian's headless Chromium on 127.0.0.1:
-// the size of the site (without the puzzle lists, fetched only when chosen), the time from
+// the size of the site (without the puzzle lists, fetched only when chosen), every byte a first
+// visit fetches (the offline copy's fetches included), the time from
 // navigation to the first frame that shows something, from a cold cache (a new browser
 // profile) and a warm one (a reload, the offline cache in place), the whole browser's processor
 // time (every one of its processes) while the title screen waits and while the menu pulses,
@@ -56,7 +57,14 @@ const recorderGzip = recorder.reduce((sum, name) => sum + sizes[name].gzip, 0);
 const siteRaw = Object.values(sizes).reduce((sum, size) => sum + size.raw, 0);
 const siteGzip = Object.values(sizes).reduce((sum, size) => sum + size.gzip, 0);
 
-const site = await serveSite(siteFolder);
+// Every file the server sends while `countedFiles` is an array: its path and its size, as sent
+// and gzipped.
+let countedFiles = null;
+const site = await serveSite(siteFolder, 0, {
+  served(path, body) {
+    countedFiles?.push({path, raw: body.length, gzip: gzipSync(body, {level: 9}).length});
+  },
+});
 const browser = await chromium.launch({
   executablePath: options.chromium,
   headless: true,
@@ -97,6 +105,26 @@ async function newPage() {
 function spread(values) {
   return `min ${Math.min(...values).toFixed(0)} ms, median ${median(values).toFixed(0)} ms, max ${
     Math.max(...values).toFixed(0)} ms`;
+}
+
+// A first visit in a new profile: every byte the site sends, the offline copy's among them, until
+// the offline copy has taken over.
+{
+  countedFiles = [];
+  const page = await newPage();
+  await page.goto(site.url);
+  await page.waitForFunction(() => window.grelvin && window.grelvin.reading);
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+  await page.context().close();
+  const raw = countedFiles.reduce((sum, file) => sum + file.raw, 0);
+  const gzip = countedFiles.reduce((sum, file) => sum + file.gzip, 0);
+  const paths = countedFiles.map((file) => file.path);
+  const twice = [...new Set(paths.filter((path, index) => paths.indexOf(path) !== index))];
+  rows.push(['first visit: every byte fetched, the offline copy included',
+             `${kib(raw)}, ${kib(gzip)} gzipped, ${countedFiles.length} files` +
+             (twice.length > 0 ? `; fetched more than once: ${twice.join(', ')}` :
+                                 ', each fetched once')]);
+  countedFiles = null;
 }
 
 // Navigation to the first frame that shows something: each cold load in a new profile, then a

@@ -1,8 +1,8 @@
 # The web build and its browser test.
 #
 # Under Emscripten (the `web` preset) this is the whole build: the platform core, the game and the
-# web backend, linked into build/web/site/ (index.html, page.js, grelvin.js, grelvin.wasm and the
-# icons), a folder any static web host serves as it is; beside it the page's GIF recorder
+# web backend, linked into build/web/site/ (index.html, the page's modules from page.js on, grelvin.js,
+# grelvin.wasm and the icons), a folder any static web host serves as it is; beside it the page's GIF recorder
 # (recorder.js, recorder.wasm), with giflib. SDL, CLI11 and libpng are not used. The
 # icons and the headless program the browser test compares with come from a native build of the
 # same sources in build/web/host-tools.
@@ -85,9 +85,10 @@ target_link_options(grelvin_web_recorder PRIVATE
   "-sEXPORTED_FUNCTIONS=['_grelvin_recorder_pixels','_grelvin_recorder_palette','_grelvin_recorder_start','_grelvin_recorder_add','_grelvin_recorder_finish','_grelvin_recorder_take','_grelvin_recorder_taken','_grelvin_recorder_error','_grelvin_recorder_end']"
   --closure=0)
 
-# The page around the game, copied as it is.
-set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
-                       lists.js manifest.webmanifest keep.js recording.js)
+# The page around the game, copied as it is: page.js and the modules it imports.
+set(GRELVIN_PAGE_FILES index.html page.css manifest.webmanifest page.js page_tools.js picture.js
+                       keys.js sound.js narration.js board.js lists.js game_loading.js share.js
+                       keep.js recording.js installing.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -134,13 +135,15 @@ foreach(list IN LISTS GRELVIN_SHIPPED_LISTS)
   list(APPEND GRELVIN_LIST_OUTPUTS "${GRELVIN_SITE_DIR}/puzzles/${list_file}")
 endforeach()
 
-# The service worker keeps the whole site for offline play, in a cache named after the contents
-# of its files: a new build brings a new name, and the old cache goes.
+# The service worker keeps the site for offline play, in a cache named after the contents of its
+# files, each checked against its SHA-256: a new build brings a new name, and the old cache goes.
+# The files the page loads are kept at once; the recorder and the lists when first fetched.
 set(GRELVIN_CACHED_FILES ${GRELVIN_PAGE_OUTPUTS} ${GRELVIN_SITE_ICONS} ${GRELVIN_LIST_OUTPUTS})
 add_custom_command(
   OUTPUT "${GRELVIN_SITE_DIR}/sw.js"
   COMMAND ${CMAKE_COMMAND} -DSITE_DIR=${GRELVIN_SITE_DIR} -DTEMPLATE=${GRELVIN_WEB_DIR}/sw.js
-          "-DFILES=${GRELVIN_CACHED_FILES};${GRELVIN_SITE_DIR}/grelvin.js;${GRELVIN_SITE_DIR}/grelvin.wasm;${GRELVIN_SITE_DIR}/recorder.js;${GRELVIN_SITE_DIR}/recorder.wasm"
+          "-DFILES=${GRELVIN_PAGE_OUTPUTS};${GRELVIN_SITE_ICONS};${GRELVIN_SITE_DIR}/grelvin.js;${GRELVIN_SITE_DIR}/grelvin.wasm"
+          "-DLATER_FILES=${GRELVIN_LIST_OUTPUTS};${GRELVIN_SITE_DIR}/recorder.js;${GRELVIN_SITE_DIR}/recorder.wasm"
           -P "${PROJECT_SOURCE_DIR}/cmake/ServiceWorker.cmake"
   # grelvin_web stands for grelvin.js and grelvin.wasm, linked together; the recorder the same.
   DEPENDS grelvin_web grelvin_web_recorder ${GRELVIN_CACHED_FILES} "${GRELVIN_WEB_DIR}/sw.js"

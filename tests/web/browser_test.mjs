@@ -10,6 +10,7 @@
 import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {execFile, execFileSync, spawnSync} from 'node:child_process';
+import {createHash} from 'node:crypto';
 import {cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
@@ -102,6 +103,20 @@ async function headless(script, clockSeconds = 43200, args = []) {
   rmSync(picture);
   rmSync(dump);
   return {indices: png.indices, palette: png.palette, text, output};
+}
+
+// The service worker of the site `worker` (its file) for a new build in which the files of
+// `changed` (name: new contents) differ: their SHA-256 and the cache's name ('grelvin-newbuild').
+function workerOfBuild(worker, changed) {
+  let text = readFileSync(worker, 'utf8')
+                 .replace(/const kCacheName = '[^']*'/, "const kCacheName = 'grelvin-newbuild'");
+  for (const [file, contents] of Object.entries(changed)) {
+    const listed = file === 'index.html' ? './' : file;
+    const sha256 = createHash('sha256').update(contents).digest('hex');
+    text = text.replace(new RegExp(`("${listed.replace('.', '\\.')}": \\{"sha256": ")[0-9a-f]+`),
+                        `$1${sha256}`);
+  }
+  return text;
 }
 
 // The service worker is kept out unless a test is about it: the routes below would not see what
@@ -865,7 +880,7 @@ describe('the web app in Chromium', {concurrency: true}, () => {
     await closePage(iPhone);
   });
 
-  test('offline: after one visit the game plays with no network; a new build replaces it',
+  test('offline: after one visit the game plays with no network; a new build caught half copied is refused, and taken whole',
        async () => {
     const copy = mkdtempSync(join(workDirectory, 'site-'));
     cpSync(resolve(options.site), copy, {recursive: true});
@@ -887,25 +902,49 @@ describe('the web app in Chromium', {concurrency: true}, () => {
       await page.keyboard.press('Enter');
       await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
 
-      // A new build: another page and another cache name.
+      // A new build caught half copied: its service worker and page are there, its style sheet
+      // is still the old build's. The install refuses the mix and the old build stays in use.
       await page.context().setOffline(false);
-      const index = join(copy, 'index.html');
-      writeFileSync(index, readFileSync(index, 'utf8')
-                               .replace('<title>', '<meta name="build" content="new">\n<title>'));
-      const worker = join(copy, 'sw.js');
-      writeFileSync(worker, readFileSync(worker, 'utf8')
-                                .replace(/const kCacheName = '[^']*'/,
-                                         "const kCacheName = 'grelvin-newbuild'"));
+      const newBuild = {
+        'index.html': readFileSync(join(copy, 'index.html'), 'utf8')
+                          .replace('<title>', '<meta name="build" content="new">\n<title>'),
+        'page.css': readFileSync(join(copy, 'page.css'), 'utf8') + '/* the new build */\n',
+      };
+      const oldCaches = await page.evaluate(() => caches.keys());
+      writeFileSync(join(copy, 'sw.js'), workerOfBuild(join(copy, 'sw.js'), newBuild));
+      writeFileSync(join(copy, 'index.html'), newBuild['index.html']);
+      await page.reload();
+      await waitForReading(page);
+      assert.deepEqual(await page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.getRegistration();
+        await registration.update();
+        while (registration.installing !== null) {
+          await new Promise((resolveWait) => registration.installing.addEventListener(
+              'statechange', resolveWait, {once: true}));
+        }
+        return {waiting: registration.waiting !== null, caches: await caches.keys(),
+                newPage: document.querySelector('meta[name="build"]') !== null};
+      }), {waiting: false, caches: oldCaches, newPage: false});
+
+      // The copy completed: the next visit installs the new build, and its cache holds only it.
+      writeFileSync(join(copy, 'page.css'), newBuild['page.css']);
       await page.reload();
       await page.waitForFunction(() => document.querySelector('meta[name="build"]') !== null,
-                                 null, {timeout: kReadingTimeoutMs});
+                                 null, {timeout: kReadingTimeoutMs, polling: 100});
       await page.waitForFunction(async () => (await caches.keys()).join() === 'grelvin-newbuild',
                                  null, {timeout: kReadingTimeoutMs, polling: 100});
+      const kept = await page.evaluate(async () => {
+        const cache = await caches.open('grelvin-newbuild');
+        return Promise.all([['./', 'name="build"'], ['page.css', 'the new build']].map(
+            async ([file, mark]) => (await (await cache.match(file)).text()).includes(mark)));
+      });
+      assert.deepEqual(kept, [true, true]);
       await waitForReading(page);
       await expectAsHeadless(page, '');
       await closePage(page);
     } finally {
       ownSite.server.close();
+      rmSync(copy, {recursive: true, force: true});
     }
   });
 });
@@ -975,7 +1014,7 @@ describe('sharing in Chromium', {concurrency: true}, () => {
       for (const [line, day] of [['Grel Vin 2026-12-21: lost with 7 misses of 7 guesses', 21],
                                  ['Grel Vin 2026-12-21: won with 0 misses of 7 guesses', 21],
                                  ['Grel Vin 2026-12-22: won with 1 miss of 5 guesses', 22]]) {
-        window.grelvinShare.dailyResult(line, `Grel Vin 2026-12-${day}:`);
+        window.Module.grelvinShare.dailyResult(line, `Grel Vin 2026-12-${day}:`);
         results.push(document.getElementById('share-status-text').textContent);
       }
       return results;

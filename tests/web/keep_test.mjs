@@ -359,7 +359,51 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await importFrom(exported);
     await page.waitForFunction((shown) => document.getElementById('keep-statistics-table')
         .textContent === shown, table);
+    assert.equal(await page.textContent('#keep-status'), 'The statistics are imported.');
     assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
+    await closePage(page);
+  });
+
+  test('statistics with the storage full: damaged ones are left untouched, and that is said',
+       async () => {
+    const page = await openPage();
+    await page.evaluate(() => {
+      localStorage.setItem('grelvin-statistics', 'not statistics');
+      // Filled to the last character the browser allows.
+      for (let size = 1 << 20, count = 0; size >= 1;) {
+        try {
+          localStorage.setItem(`filler-${count++}`, 'x'.repeat(size));
+        } catch (error) {
+          size = Math.floor(size / 2);
+        }
+      }
+    });
+    await page.reload();
+    await waitForReading(page);
+    assert.match(await page.textContent('#keep-status'), /damaged, and this browser's storage is too full/);
+    const damagedKept = async () => page.evaluate(() => ({
+      kept: localStorage.getItem('grelvin-statistics'),
+      aside: Object.keys(localStorage).filter((key) => key.includes('damaged')),
+    }));
+    assert.deepEqual(await damagedKept(), {kept: 'not statistics', aside: []});
+
+    // The page counts its games all the same, and writes over nothing.
+    await play(page, kWonGame);
+    assert.deepEqual(await damagedKept(), {kept: 'not statistics', aside: []});
+    assert.match(await page.textContent('#keep-statistics-table'), /^two-player +1 +1 /m);
+    await page.click('#keep-open');
+    const exported = await downloadOf(page, '#keep-export', 'full-');
+    const notStatistics = join(workDirectory, 'full-not-statistics.txt');
+    writeFileSync(notStatistics, 'not statistics either\n');
+    for (const [file, said] of [[notStatistics, /no Grel Vin statistics/],
+                                [exported, /^The statistics are imported, but the browser's storage is full/]]) {
+      const [chooser] =
+          await Promise.all([page.waitForEvent('filechooser'), page.click('#keep-import')]);
+      await chooser.setFiles(file);
+      await page.waitForFunction((pattern) => new RegExp(pattern).test(
+          document.getElementById('keep-status').textContent), said.source);
+    }
+    assert.deepEqual(await damagedKept(), {kept: 'not statistics', aside: []});
     await closePage(page);
   });
 });

@@ -1,7 +1,11 @@
 // The page for players who cannot see it, in Debian's Chromium: axe-core finds no serious or
-// critical fault at the menu, in a round and at the end; the live region and the canvas's label
-// carry the round's lines after a guess; a whole game is played by the keyboard alone, the focus
-// going through the page's controls in order, with messages held by the page's switch.
+// critical fault at the menu, in a round and at the end; the live region and the picture's
+// description carry the current screen's lines, and nothing of the setter's word after the
+// two-player handover; "Read aloud", with a speech synthesis that takes as long as a voice,
+// speaks every line to its end; a whole game is played by the keyboard alone, the focus going
+// through the page's controls in order, with messages held by the page's switch; dialogs take
+// the focus and give it back; the switches are remembered; Install shows where the browser
+// offers it.
 //
 // Usage: node narration_test.mjs --site build/web/site [--chromium /usr/bin/chromium]
 
@@ -22,8 +26,27 @@ const kReadingTimeoutMs = 30000;
 let site;
 let browser;
 
-async function openPage() {
+// Every line the live region was given, in order, as a screen reader hears them: each once.
+// (The game says its first line well after the document has loaded: it loads its WebAssembly.)
+function listenToTheLiveRegion() {
+  window.heardLines = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    new MutationObserver((changes) => {
+      for (const change of changes) {
+        for (const node of change.addedNodes) {
+          window.heardLines.push(node.textContent);
+        }
+      }
+    }).observe(document.getElementById('narration'), {childList: true});
+  });
+}
+
+async function openPage({initScripts = []} = {}) {
   const context = await browser.newContext({viewport: {width: 960, height: 720}});
+  for (const script of initScripts) {
+    await context.addInitScript(script);
+  }
+  await context.addInitScript(listenToTheLiveRegion);
   await context.route('**/*', (route) => {
     const url = new URL(route.request().url());
     return url.hostname === '127.0.0.1' ? route.continue() : route.abort();
@@ -58,7 +81,10 @@ async function enter(page, text) {
               'Enter');
 }
 
-const narrated = (page) => page.locator('#narration p').allTextContents();
+const narrated = (page) => page.evaluate(() => window.heardLines);
+// What the live region and the picture's description hold now.
+const shownLines = (page) => page.locator('#narration p').allTextContents();
+const description = (page) => page.locator('#screen-lines').textContent();
 
 async function expectNoSeriousFault(page, where) {
   await page.addScriptTag({content: axe.source});
@@ -85,6 +111,52 @@ async function enterRocky(page) {
   await waitForReading(page);
 }
 
+// A speech synthesis that takes as long as a voice: about 60 ms a character, one utterance after
+// another as the browser's queues them. It notes how each one ended: spoken to its end, or cut
+// short by cancel(). (Chromium here has no voice to speak with.)
+function speakLikeAVoice() {
+  const kMillisecondsACharacter = 60;
+  const queued = [];
+  let speaking = null;
+  window.spokenLines = [];
+  function speakNext() {
+    if (speaking !== null || queued.length === 0) {
+      return;
+    }
+    const utterance = queued.shift();
+    const said = {text: utterance.text, end: 'speaking'};
+    window.spokenLines.push(said);
+    speaking = {said, timer: setTimeout(() => {
+      said.end = 'whole';
+      speaking = null;
+      speakNext();
+    }, kMillisecondsACharacter * utterance.text.length)};
+  }
+  const synthesis = {
+    speak(utterance) {
+      queued.push(utterance);
+      speakNext();
+    },
+    cancel() {
+      if (speaking !== null) {
+        clearTimeout(speaking.timer);
+        speaking.said.end = 'cut';
+        speaking = null;
+      }
+      for (const utterance of queued.splice(0)) {
+        window.spokenLines.push({text: utterance.text, end: 'cut'});
+      }
+    },
+    get speaking() {
+      return speaking !== null;
+    },
+    get pending() {
+      return queued.length > 0;
+    },
+  };
+  Object.defineProperty(window, 'speechSynthesis', {value: synthesis, configurable: true});
+}
+
 before(async () => {
   site = await serveSite(resolve(options.site));
   browser = await chromium.launch({
@@ -107,10 +179,19 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
          await expectNoSeriousFault(page, 'the menu');
          assert.ok((await narrated(page)).includes('Selected: 1Plyr Game'));
 
+         assert.equal(await page.getByRole('application', {name: /F2 says the turn again/})
+                               .count(), 1);
+         assert.equal(await page.getByRole('textbox').count(), 0, 'the typing field is hidden');
+
+         // After each new screen only its own lines; after the handover nothing the setter
+         // typed.
          await enterRocky(page);
          await expectNoSeriousFault(page, 'a round');
-         assert.match(await page.locator('#screen').getAttribute('aria-label'),
-                      /You have 5 guesses left\. Puzzle: blank, blank, blank, blank, blank\. Figure: none yet\. Letter:$/);
+         assert.ok((await narrated(page)).includes('The puzzle is: rocky'));
+         const round = await shownLines(page);
+         assert.equal(await description(page), round.join(' '));
+         assert.match(await description(page),
+                      /^(?!.*(rocky|1Plyr)).*You have 5 guesses left\. Puzzle: blank, blank, blank, blank, blank\. Figure: none yet\. Letter:$/);
 
          await enter(page, 'r');
          await waitForReading(page);
@@ -129,7 +210,76 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
          await enter(page, 'n');
          await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
          assert.ok((await narrated(page)).includes('CONGRATULATIONS!!!!'));
+         assert.deepEqual(await shownLines(page),
+                          ['The game has ended. Thank you for playing Grel Vin.']);
          await expectNoSeriousFault(page, 'the end');
+         await closePage(page);
+       });
+
+  test('Read aloud speaks every line to its end, a key pressed only once the voice is quiet',
+       async () => {
+         const page = await openPage({initScripts: [speakLikeAVoice, () => {
+           localStorage.setItem('grelvin.readAloud', 'on');
+         }]});
+         assert.equal(await page.locator('#read-aloud').isChecked(), true);
+         // The menu, the one-player game's title, its first turn, a guess and its answer.
+         for (const key of ['Space', 'Space', 'e', 'Enter', 'F2']) {
+           await page.waitForFunction(() => window.grelvin.reading && !speechSynthesis.speaking &&
+                                            !speechSynthesis.pending,
+                                      null, {timeout: 120000, polling: 50});
+           await page.keyboard.press(key);
+         }
+         await page.waitForFunction(() => window.grelvin.reading && !speechSynthesis.speaking &&
+                                          !speechSynthesis.pending,
+                                    null, {timeout: 120000, polling: 50});
+         const spoken = await page.evaluate(() => window.spokenLines);
+         assert.deepEqual(spoken.map((said) => said.text), await narrated(page));
+         assert.deepEqual(spoken.filter((said) => said.end !== 'whole'), []);
+         assert.ok(spoken.length > 20, `only ${spoken.length} lines were spoken`);
+         await closePage(page);
+       });
+
+  test('a dialog opened by a click takes the focus, Escape closes it, the focus goes back',
+       async () => {
+         const page = await openPage();
+         for (const [button, dialog] of [['help-button', 'help'], ['keep-open', 'keep-dialog'],
+                                         ['share-open', 'share-dialog']]) {
+           await page.click(`#${button}`);
+           assert.equal(await page.evaluate((id) => document.getElementById(id)
+               .contains(document.activeElement), dialog), true, `${dialog} has the focus`);
+           await page.keyboard.press('Escape');
+           assert.equal(await page.locator(`#${dialog}`).isVisible(), false);
+           assert.equal(await page.evaluate(() => document.activeElement.id), button);
+         }
+         await closePage(page);
+       });
+
+  test('Read aloud and Hold messages are remembered; Install shows where it is offered',
+       async () => {
+         const page = await openPage();
+         assert.equal(await page.locator('#install').isVisible(), false);
+         const hintHidden = () => page.evaluate(() => document.getElementById('help-install').hidden);
+         assert.equal(await hintHidden(), false);
+         await page.click('#read-aloud');
+         await page.click('#hold-messages');
+         await page.reload();
+         await waitForReading(page);
+         assert.deepEqual([await page.locator('#read-aloud').isChecked(),
+                           await page.locator('#hold-messages').isChecked()], [true, true]);
+
+         await page.evaluate(() => {
+           const offer = new Event('beforeinstallprompt', {cancelable: true});
+           offer.prompt = () => {
+             window.installAsked = true;
+             return Promise.resolve();
+           };
+           window.dispatchEvent(offer);
+         });
+         assert.equal(await hintHidden(), true);
+         assert.equal(await page.locator('#install').isVisible(), true);
+         await page.click('#install');
+         assert.equal(await page.evaluate(() => window.installAsked), true);
+         assert.equal(await page.locator('#install').isVisible(), false);
          await closePage(page);
        });
 
@@ -172,8 +322,7 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
     // The key that ends the wait is the next guess; F2 then says the turn again.
     await enter(page, 'r');
     await press(page, 'F2');
-    await page.waitForFunction(
-        () => [...document.querySelectorAll('#narration p')].at(-1).textContent === 'Letter:');
+    await page.waitForFunction(() => window.heardLines.at(-1) === 'Letter:');
     const lines = await narrated(page);
     assert.deepEqual(lines.slice(-6), lines.slice(-14, -8));
     assert.equal(lines.at(-3), 'Puzzle: blank, blank, blank, blank, blank.');

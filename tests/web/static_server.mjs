@@ -24,8 +24,9 @@ const kTypes = {
 const kLargestFileBytes = 16 * 1024 * 1024;
 const kLongestPath = 1024;
 
-// Starts serving `siteFolder`; resolves to {server, url} once it listens.
-export function serveSite(siteFolder, port = 0) {
+// Starts serving `siteFolder`; resolves to {server, url} once it listens. `served(path, body)`,
+// if given, hears each file sent whole.
+export function serveSite(siteFolder, port = 0, {served = null} = {}) {
   const root = resolve(siteFolder);
   const server = createServer(async (request, response) => {
     const send = (status, body, type = 'text/plain; charset=utf-8') => {
@@ -66,6 +67,9 @@ export function serveSite(siteFolder, port = 0) {
       response.writeHead(200, {'Content-Type': type, 'Content-Length': body.length,
                                'Cache-Control': 'no-cache'});
       response.end(request.method === 'HEAD' ? undefined : body);
+      if (served && request.method === 'GET') {
+        served(path, body);
+      }
     } catch {
       send(404, 'Not found\n');
     }

@@ -2,11 +2,7 @@
 // The game says what it waits for (page.inputAwaited): at the round's Letter prompt a letter is
 // a whole guess, the letter then Enter, and the letters already tried are marked; at any other
 // entry a letter is typed. Up, Down, Space, Backspace and Enter show where the game uses them.
-'use strict';
-
-window.GrelvinPage = window.GrelvinPage || {};
-
-window.GrelvinPage.createLetterBoard = function ({board, keys, press}) {
+export function createLetterBoard({board, keys, press}) {
   // What the game waits for, as the game numbers it (AwaitedInput in awaited_input.h).
   const kMenuChoice = 0;
   const kLineEntry = 1;
@@ -73,4 +69,4 @@ window.GrelvinPage.createLetterBoard = function ({board, keys, press}) {
       return awaited !== kMenuChoice;
     },
   };
-};
+}

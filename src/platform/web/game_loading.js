@@ -3,13 +3,11 @@
 // bounded time, and any failure to load reaches the page as one call of onFailed: no blank page
 // for good, no uncaught error, and no wording of the runtime's own.
 //
-//   const loading = grelvinGameLoading({wasmUrl, limitMilliseconds, onFailed});
+//   const loading = createGameLoading({wasmUrl, limitMilliseconds, onFailed});
 //   Module.instantiateWasm = loading.instantiateWasm;
 //   loading.failed()   the game cannot be loaded for another reason (its script failed)
 //   loading.settled    true once the game has loaded or failed to
-'use strict';
-
-window.grelvinGameLoading = function ({wasmUrl, limitMilliseconds, onFailed}) {
+export function createGameLoading({wasmUrl, limitMilliseconds, onFailed}) {
   let settled = false;
   const request = new AbortController();
 
@@ -52,4 +50,4 @@ window.grelvinGameLoading = function ({wasmUrl, limitMilliseconds, onFailed}) {
       return settled;
     },
   };
-};
+}

@@ -1,29 +1,36 @@
 // What the player keeps from the page: the picture as a PNG, the session as a key script that
 // the headless mode replays ("Save session"), and the statistics, which the browser keeps and
-// the game counts (web_main.cpp calls the object Module.grelvinKeep, which page.js hands over).
-'use strict';
+// the game counts (web_main.cpp calls the object createKeep returns, as Module.grelvinKeep).
+// `exported(name)` is the game's exported function of that name, or null while the game loads;
+// `frame()` and `palette()` the picture now shown.
 
-(function () {
-  const kWidth = 320;
-  const kHeight = 200;
-  // The saved picture is the 4:3 picture in whole pixels: each pixel 5 wide and 6 tall.
-  const kPictureScaleX = 5;
-  const kPictureScaleY = 6;
-  const kStatisticsKey = 'grelvin-statistics';
-  const kSetAsidePrefix = 'grelvin-statistics.damaged-';
-  // As much as the game takes as statistics; a larger file is refused before it is read.
-  const kMostStatisticsBytes = 1 << 20;
-  // A download's address is freed once the browser has surely taken it.
-  const kDownloadKeptMilliseconds = 60000;
+import {dialogOpenedBy, readStored, removeStored, saveFile, writeStored} from './page_tools.js';
 
-  const bar = document.getElementById('keep-bar');
+const kWidth = 320;
+const kHeight = 200;
+// The saved picture is the 4:3 picture in whole pixels: each pixel 5 wide and 6 tall.
+const kPictureScaleX = 5;
+const kPictureScaleY = 6;
+const kStatisticsKey = 'grelvin-statistics';
+const kSetAsidePrefix = 'grelvin-statistics.damaged-';
+// As much as the game takes as statistics; a larger file is refused before it is read.
+const kMostStatisticsBytes = 1 << 20;
+
+export function createKeep({exported, frame, palette}) {
   const dialog = document.getElementById('keep-dialog');
   const table = document.getElementById('keep-statistics-table');
   const status = document.getElementById('keep-status');
   const importFile = document.getElementById('keep-import-file');
 
+  // The counts as the game last stored them, kept or not.
   let storedText = '';
   let importedText = '';
+  let importRefused = false;
+  // Whether the browser kept the counts the game last stored.
+  let lastKept = true;
+  // Damaged statistics that could not be set aside (the storage is full) stay where they are,
+  // and nothing writes over them: this page's counts then last as long as the page.
+  let damagedLeftInPlace = false;
   let saidSetAside = false;
   let saidNotKept = false;
 
@@ -32,39 +39,19 @@
   }
 
   function game(name) {
-    const exported = window.Module && window.Module[name];
-    if (typeof exported !== 'function') {
+    const call = exported(name);
+    if (call === null) {
       say('The game is still loading; try again in a moment.');
-      return null;
     }
-    return exported;
-  }
-
-  // The local date and time as in a file name: 20261221-070512.
-  function stamp() {
-    const now = new Date();
-    const two = (number) => String(number).padStart(2, '0');
-    return `${now.getFullYear()}${two(now.getMonth() + 1)}${two(now.getDate())}-` +
-           `${two(now.getHours())}${two(now.getMinutes())}${two(now.getSeconds())}`;
-  }
-
-  function download(blob, name) {
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(blob);
-    link.download = name;
-    link.hidden = true;
-    document.body.appendChild(link);
-    link.click();
-    link.remove();
-    setTimeout(() => URL.revokeObjectURL(link.href), kDownloadKeptMilliseconds);
+    return call;
   }
 
   function savePicture() {
-    const frame = window.grelvin.frame();
-    const palette = window.grelvin.palette();
+    const shown = frame();
+    const colours = palette();
     const image = new ImageData(kWidth, kHeight);
-    for (let at = 0; at < frame.length; ++at) {
-      const colour = palette[frame[at]] || [0, 0, 0];
+    for (let at = 0; at < shown.length; ++at) {
+      const colour = colours[shown[at]] || [0, 0, 0];
       image.data.set([colour[0], colour[1], colour[2], 255], 4 * at);
     }
     const small = document.createElement('canvas');
@@ -82,17 +69,12 @@
         say('The browser could not make the picture.');
         return;
       }
-      download(blob, `grelvin-${stamp()}.png`);
+      saveFile(blob, 'png');
       say('The picture is saved.');
     }, 'image/png');
   }
 
-  // A file the page makes, downloaded as grelvin-DATE-TIME.EXTENSION (recording.js's too).
-  window.GrelvinPage = window.GrelvinPage || {};
-  window.GrelvinPage.saveFile = (blob, extension) =>
-    download(blob, `grelvin-${stamp()}.${extension}`);
-
-  document.getElementById('keep-open').addEventListener('click', () => dialog.showModal());
+  dialogOpenedBy(document.getElementById('keep-open'), dialog);
   document.getElementById('keep-picture').addEventListener('click', savePicture);
   document.getElementById('keep-session').addEventListener('click', () => {
     const save = game('_grelvin_save_session');
@@ -101,7 +83,7 @@
     }
   });
   document.getElementById('keep-export').addEventListener('click', () => {
-    download(new Blob([storedText], {type: 'text/plain'}), `grelvin-statistics-${stamp()}.txt`);
+    saveFile(new Blob([storedText], {type: 'text/plain'}), 'txt', 'statistics');
     say('The statistics are saved.');
   });
   document.getElementById('keep-import').addEventListener('click', () => importFile.click());
@@ -112,15 +94,22 @@
       return;
     }
     if (file.size > kMostStatisticsBytes) {
-      window.grelvinKeep.importRefused();
+      keep.importRefused();
       return;
     }
     file.text().then((text) => {
       const importStatistics = game('_grelvin_import_statistics');
-      if (importStatistics) {
-        importedText = text;
-        importStatistics();
-        importedText = '';
+      if (!importStatistics) {
+        return;
+      }
+      importedText = text;
+      importRefused = false;
+      importStatistics();
+      importedText = '';
+      if (!importRefused) {
+        say(lastKept ? 'The statistics are imported.' :
+                       'The statistics are imported, but the browser\'s storage is full: ' +
+                       'they last as long as this page.');
       }
     }, () => say('The browser could not read that file.'));
   });
@@ -129,49 +118,48 @@
     if (!show || !window.confirm('Clear the statistics this browser keeps?')) {
       return;
     }
-    try {
-      localStorage.removeItem(kStatisticsKey);
-    } catch (error) {
-      // Storage refused: nothing was kept.
-    }
+    removeStored(kStatisticsKey);
+    damagedLeftInPlace = false;
     show();
     say('The statistics are cleared.');
   });
 
-  window.grelvinKeep = {
+  const keep = {
     storedStatistics() {
-      try {
-        return localStorage.getItem(kStatisticsKey);
-      } catch (error) {
-        return null;
+      if (damagedLeftInPlace) {
+        return storedText === '' ? null : storedText;
       }
+      return readStored(kStatisticsKey);
     },
 
+    // The kept statistics are damaged: kept aside under another name, counting starts anew.
     setAsideStatistics() {
       const name = kSetAsidePrefix + new Date().toISOString();
-      try {
-        localStorage.setItem(name, localStorage.getItem(kStatisticsKey) || '');
-        localStorage.removeItem(kStatisticsKey);
-      } catch (error) {
-        // Storage refused: the damaged text stays where it is, and is written over.
+      if (writeStored(name, readStored(kStatisticsKey) || '')) {
+        removeStored(kStatisticsKey);
+      } else {
+        damagedLeftInPlace = true;
+        storedText = '';
       }
-      if (!saidSetAside) {
-        saidSetAside = true;
-        say(`The kept statistics were damaged: they are set aside as "${name}" in this ` +
-            'browser\'s storage, and counting starts anew.');
+      if (saidSetAside) {
+        return;
       }
+      saidSetAside = true;
+      say(damagedLeftInPlace ?
+          'The kept statistics are damaged, and this browser\'s storage is too full to set ' +
+          'them aside: they stay as they are, and this page counts its games only until it ' +
+          'closes. Free some of the browser\'s storage, then reload.' :
+          `The kept statistics were damaged: they are set aside as "${name}" in this ` +
+          'browser\'s storage, and counting starts anew.');
     },
 
     storeStatistics(text, shownTable) {
       storedText = text;
       table.textContent = shownTable;
-      try {
-        localStorage.setItem(kStatisticsKey, text);
-      } catch (error) {
-        if (!saidNotKept) {
-          saidNotKept = true;
-          say('This browser does not keep the statistics: they last as long as this page.');
-        }
+      lastKept = !damagedLeftInPlace && writeStored(kStatisticsKey, text);
+      if (!lastKept && !damagedLeftInPlace && !saidNotKept) {
+        saidNotKept = true;
+        say('This browser does not keep the statistics: they last as long as this page.');
       }
     },
 
@@ -180,6 +168,7 @@
     },
 
     importRefused() {
+      importRefused = true;
       say('That file holds no Grel Vin statistics; the kept ones stay.');
     },
 
@@ -188,10 +177,11 @@
         say(`No session to save: ${why}.`);
         return;
       }
-      download(new Blob([script], {type: 'text/plain'}), `grelvin-${stamp()}.keys`);
+      saveFile(new Blob([script], {type: 'text/plain'}), 'keys');
       say('The session is saved: "grelvin --headless --keys-file FILE" plays it again.');
     },
   };
 
-  bar.hidden = false;
-})();
+  document.getElementById('keep-bar').hidden = false;
+  return keep;
+}

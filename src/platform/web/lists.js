@@ -4,11 +4,9 @@
 // a bad file gets the same messages as on the command line; the game then goes on with the
 // previous choice. A good choice is remembered in the browser; ?puzzles=NAME in the address
 // chooses a shipped list.
-'use strict';
+import {readStored, removeStored, writeStored} from './page_tools.js';
 
-window.GrelvinPage = window.GrelvinPage || {};
-
-window.GrelvinPage.createPuzzleLists = function ({select, fileInput, dropTarget, status, offer}) {
+export function createPuzzleLists({select, fileInput, dropTarget, status, offer}) {
   // As much as the game reads of a list: one byte more than it takes, so that a larger file is
   // still refused as too large, by the game.
   const kMostListBytes = 1024 * 1024 + 1;
@@ -21,7 +19,7 @@ window.GrelvinPage.createPuzzleLists = function ({select, fileInput, dropTarget,
 
   function remembered() {
     try {
-      const choice = JSON.parse(localStorage.getItem(kStorageKey));
+      const choice = JSON.parse(readStored(kStorageKey));
       if (choice && (choice.kind === 'builtin' ||
                      (choice.kind === 'shipped' && kShippedNames.includes(choice.name)) ||
                      (choice.kind === 'file' && typeof choice.name === 'string' &&
@@ -35,15 +33,9 @@ window.GrelvinPage.createPuzzleLists = function ({select, fileInput, dropTarget,
   }
 
   function remember(choice) {
-    try {
-      localStorage.setItem(kStorageKey, JSON.stringify(choice));
-    } catch (error) {
-      // A file too large for the browser's storage is used now and not remembered.
-      try {
-        localStorage.removeItem(kStorageKey);
-      } catch (ignored) {
-        // No storage at all.
-      }
+    // A file too large for the browser's storage is used now and not remembered.
+    if (!writeStored(kStorageKey, JSON.stringify(choice))) {
+      removeStored(kStorageKey);
     }
   }
 
@@ -183,4 +175,4 @@ window.GrelvinPage.createPuzzleLists = function ({select, fileInput, dropTarget,
   }
 
   return {start, listRead};
-};
+}

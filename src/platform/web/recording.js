@@ -4,11 +4,9 @@
 // window's recorder and timed by the game's clock, so that it holds the frames and delays of a
 // headless --record of the same keys. page.js hands over each picture the game shows while a
 // recording runs (picture()), and the picture shown when Record is pressed (latest()).
-'use strict';
+import {messageOf, saveFile} from './page_tools.js';
 
-window.GrelvinPage = window.GrelvinPage || {};
-
-window.GrelvinPage.createRecording = function ({button, status, latest}) {
+export function createRecording({button, status, latest}) {
   const kPixelCount = 320 * 200;
   // The window's recorder's scale: each game pixel 2 by 2.
   const kScaleAcross = 2;
@@ -27,10 +25,6 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
 
   function say(text) {
     status.textContent = text;
-  }
-
-  function message(error) {
-    return String(error && error.message ? error.message : error);
   }
 
   // A failed load is tried again at the next Record.
@@ -87,7 +81,7 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
     try {
       work();
     } catch (error) {
-      fail(message(error), true);
+      fail(messageOf(error), true);
       return false;
     }
     const error = recorder.UTF8ToString(recorder._grelvin_recorder_error());
@@ -136,7 +130,7 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
     recorder._grelvin_recorder_end();
     const gif = new Blob(chunks, {type: 'image/gif'});
     chunks = [];
-    window.GrelvinPage.saveFile(gif, 'gif');
+    saveFile(gif, 'gif');
     say('The recording is saved.');
   }
 
@@ -164,7 +158,7 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
       if (stopping) {
         save();
       }
-    }, (error) => fail(`the recorder could not be loaded (${message(error)})`, false));
+    }, (error) => fail(`the recorder could not be loaded (${messageOf(error)})`, false));
   }
 
   // Stop while the recorder still loads saves once it has; till then there is nothing to press.
@@ -211,4 +205,4 @@ window.GrelvinPage.createRecording = function ({button, status, latest}) {
       withRecorder(() => encode({pixels, colours, count, seconds}));
     },
   };
-};
+}

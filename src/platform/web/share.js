@@ -1,11 +1,13 @@
 // Sharing on the page: challenge codes a friend plays (the "Make a puzzle for a friend" form, and
 // links ending in #challenge=CODE) and today's puzzle (#daily) with its result to share. The game
 // itself checks, makes and reads the codes and picks today's puzzle (web_main.cpp calls the
-// object Module.grelvinShare, which page.js hands over); this is the page's side. Everything
-// here stays outside the picture, and keys typed into it never reach the game.
-'use strict';
+// object createShare returns, as Module.grelvinShare); this is the page's side. Everything here
+// stays outside the picture, and keys typed into it never reach the game. `exported(name)` is
+// the game's exported function of that name, or null while the game loads.
 
-(function () {
+import {dialogOpenedBy, readStored, writeStored} from './page_tools.js';
+
+export function createShare({exported}) {
   // The first result of each day, kept in the browser, so that playing again reports that game.
   const kResultKey = 'grelvin.dailyResult';
   // A link's code is handed to the game as it is (the game refuses long ones); more than this
@@ -70,6 +72,7 @@
   // starts the game again with it.
   window.addEventListener('hashchange', () => location.reload());
 
+  // Onto the clipboard; where the browser refuses, by selecting `field` and copying.
   function copyText(text, field) {
     if (navigator.clipboard && navigator.clipboard.writeText) {
       return navigator.clipboard.writeText(text).catch(() => copyBySelection(field));
@@ -96,10 +99,11 @@
     });
   });
 
-  document.getElementById('share-open').addEventListener('click', () => {
-    fault.textContent = '';
-    dialog.showModal();
-    fields[0].focus();
+  dialogOpenedBy(document.getElementById('share-open'), dialog, {
+    first: fields[0],
+    opening: () => {
+      fault.textContent = '';
+    },
   });
   document.getElementById('share-close').addEventListener('click', () => dialog.close());
   document.getElementById('share-daily').addEventListener('click', () => {
@@ -112,8 +116,8 @@
 
   form.addEventListener('submit', (event) => {
     event.preventDefault();
-    const make = window.Module && window.Module._grelvin_make_challenge;
-    if (typeof make !== 'function') {
+    const make = exported('_grelvin_make_challenge');
+    if (make === null) {
       fault.textContent = 'The game is still loading; try again in a moment.';
       return;
     }
@@ -133,7 +137,8 @@
     });
   }
 
-  window.grelvinShare = {
+  bar.hidden = false;
+  return {
     opening,
     ready,
 
@@ -166,19 +171,12 @@
     },
 
     dailyResult(line, dayStart) {
-      let kept = null;
-      try {
-        kept = localStorage.getItem(kResultKey);
-        if (kept === null || !kept.startsWith(dayStart)) {
-          localStorage.setItem(kResultKey, line);
-          kept = line;
-        }
-      } catch (error) {
-        kept = line;  // storage refused: this game's result
+      let kept = readStored(kResultKey);
+      if (kept === null || !kept.startsWith(dayStart)) {
+        writeStored(kResultKey, line);
+        kept = line;  // with storage refused, this game's result
       }
       showStatus(kept, true);
     },
   };
-
-  bar.hidden = false;
-})();
+}

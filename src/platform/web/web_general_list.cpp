@@ -4,30 +4,21 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
 #include <string>
 
+#include "platform/web/page_text.h"
 #include "puzzles/general_list.h"
 #include "puzzles/puzzle_list.h"
 
-// The list the page fetched ("" when none came), at most `capacity` bytes of it copied to `out`;
-// returns its whole length in bytes.
-EM_JS(int, grelvin_share_general_list, (char* out, int capacity), {
-  const bytes = new TextEncoder().encode(Module.grelvinShare.generalList());
-  HEAPU8.set(bytes.subarray(0, capacity), out);
-  return bytes.length;
-});
+// The list the page fetched ("" when none came), as page_text.h reads it.
+EM_JS(int, grelvin_share_general_list, (char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.generalList(), out, capacity); });
 
 namespace grelvin {
 
 std::string_view generalListText() {
-  static constexpr int kMostListBytes = static_cast<int>(kLargestPuzzleListBytes);
-  static const std::string text = [] {
-    const int length = std::min(grelvin_share_general_list(nullptr, 0), kMostListBytes);
-    std::string fetched(static_cast<std::size_t>(length), '\0');
-    grelvin_share_general_list(fetched.data(), length);
-    return fetched;
-  }();
+  static const std::string text =
+      textFromPage(grelvin_share_general_list, kLargestPuzzleListBytes).value_or("");
   return text;
 }
 

@@ -6,8 +6,6 @@
 
 #include <emscripten.h>
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -18,6 +16,7 @@
 #include "platform/key_session.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
+#include "platform/web/page_text.h"
 #include "platform/web/web_backend.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
@@ -26,17 +25,15 @@
 
 // The sharing side of the page (share.js, the object Module.grelvinShare).
 
-// What the page's address asks for: 0 nothing, 1 a challenge (its code, at most `capacity` bytes
-// of it, copied to `out` and its whole length in bytes returned in `length`), 2 today's puzzle.
-EM_JS(int, grelvin_share_opening, (char* out, int capacity, int* length), {
-  const opening = Module.grelvinShare.opening();
-  if (opening.kind == 'challenge') {
-    const bytes = new TextEncoder().encode(opening.code);
-    HEAPU8.set(bytes.subarray(0, capacity), out);
-    HEAP32[length >> 2] = bytes.length;
-    return 1;
-  }
-  return opening.kind == 'daily' ? 2 : 0;
+// What the page's address asks for: 0 nothing, 1 a challenge, 2 today's puzzle.
+EM_JS(int, grelvin_share_opening, (), {
+  const kind = Module.grelvinShare.opening().kind;
+  return kind == 'challenge' ? 1 : kind == 'daily' ? 2 : 0;
+});
+
+// The code of the challenge the address asks for (page_text.h).
+EM_JS(int, grelvin_share_challenge_code, (char* out, int capacity), {
+  return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.opening().code, out, capacity);
 });
 
 EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
@@ -46,43 +43,30 @@ EM_JS(void, grelvin_share_daily_unavailable, (), { Module.grelvinShare.dailyUnav
 EM_JS(void, grelvin_share_daily_result, (const char* line, const char* dayStart),
       { Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart)); });
 
-// Field 0, 1 or 2 of the form (word, category, guesses), at most `capacity` bytes copied to
-// `out`; returns its whole length in bytes.
-EM_JS(int, grelvin_share_field, (int field, char* out, int capacity), {
-  const bytes = new TextEncoder().encode(Module.grelvinShare.field(field));
-  HEAPU8.set(bytes.subarray(0, capacity), out);
-  return bytes.length;
-});
+// Field 0, 1 or 2 of the form (word, category, guesses), as page_text.h reads it.
+EM_JS(int, grelvin_share_field, (int field, char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.field(field), out, capacity); });
 
 EM_JS(void, grelvin_share_made, (const char* code, const char* fault),
       { Module.grelvinShare.made(UTF8ToString(code), UTF8ToString(fault)); });
 
 // The keeping side of the page (keep.js, the object Module.grelvinKeep).
 
-// The statistics the browser keeps, at most `capacity` bytes of them copied to `out`; returns
-// their whole length in bytes, or -1 when there are none (or the browser keeps nothing).
+// The statistics the browser keeps (none when it keeps nothing), as page_text.h reads them.
 EM_JS(int, grelvin_keep_stored_statistics, (char* out, int capacity), {
-  const text = Module.grelvinKeep.storedStatistics();
-  if (text == null) {
-    return -1;
-  }
-  const bytes = new TextEncoder().encode(text);
-  HEAPU8.set(bytes.subarray(0, capacity), out);
-  return bytes.length;
+  return Module.grelvinCopyText(HEAPU8, Module.grelvinKeep.storedStatistics(), out, capacity);
 });
 
-// The kept statistics are damaged: the page keeps them aside under another name and says so once.
+// The kept statistics are damaged: the page keeps them aside under another name (or, with its
+// storage full, leaves them untouched) and says which, once.
 EM_JS(void, grelvin_keep_set_aside_statistics, (), { Module.grelvinKeep.setAsideStatistics(); });
 
 EM_JS(void, grelvin_keep_store_statistics, (const char* text, const char* table),
       { Module.grelvinKeep.storeStatistics(UTF8ToString(text), UTF8ToString(table)); });
 
-// The text of the file the player chose to import, as share's fields are read.
-EM_JS(int, grelvin_keep_imported_statistics, (char* out, int capacity), {
-  const bytes = new TextEncoder().encode(Module.grelvinKeep.importedText());
-  HEAPU8.set(bytes.subarray(0, capacity), out);
-  return bytes.length;
-});
+// The text of the file the player chose to import.
+EM_JS(int, grelvin_keep_imported_statistics, (char* out, int capacity),
+      { return Module.grelvinCopyText(HEAPU8, Module.grelvinKeep.importedText(), out, capacity); });
 
 EM_JS(void, grelvin_keep_import_refused, (), { Module.grelvinKeep.importRefused(); });
 
@@ -97,13 +81,7 @@ constexpr int kMostStatisticsBytes = static_cast<int>(grelvin::kLargestStatistic
 // that is no statistics (one byte too many) when it is longer.
 template <typename Read>
 std::optional<std::string> statisticsFromPage(Read read) {
-  std::string text(kMostStatisticsBytes + 1, '\0');
-  const int length = read(text.data(), kMostStatisticsBytes + 1);
-  if (length < 0) {
-    return std::nullopt;
-  }
-  text.resize(static_cast<std::size_t>(std::min(length, kMostStatisticsBytes + 1)));
-  return text;
+  return grelvin::textFromPage(read, kMostStatisticsBytes + 1);
 }
 
 // The statistics the browser keeps; damaged ones are set aside and counting starts anew.
@@ -146,24 +124,22 @@ PageKeeping* keepingForThePage = nullptr;
 // More than any code or form field the game takes, so that a longer one is still refused whole.
 constexpr int kMostTextBytes = 1024;
 
+// A text longer than the room is cut short here and refused by its length all the same.
 std::string formField(int field) {
-  std::array<char, kMostTextBytes> text{};
-  const int length = grelvin_share_field(field, text.data(), kMostTextBytes);
-  // A text longer than the room is cut short here and refused by its length all the same.
-  return std::string(text.data(), static_cast<std::size_t>(std::min(length, kMostTextBytes)));
+  return grelvin::textFromPage(
+             [field](char* out, int capacity) { return grelvin_share_field(field, out, capacity); },
+             kMostTextBytes + 1)
+      .value_or("");
 }
 
 // The game the address asks for first, as in the desktop's --challenge and --daily; a saved
 // session names it too.
 grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
   grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}, {}};
-  std::array<char, kMostTextBytes> code{};
-  int length = 0;
-  const int opening = grelvin_share_opening(code.data(), kMostTextBytes, &length);
+  const int opening = grelvin_share_opening();
   if (opening == 1) {
     const std::optional<grelvin::Challenge> challenge = grelvin::readChallengeCode(
-        length > kMostTextBytes ? std::string(kMostTextBytes, '0')
-                                : std::string(code.data(), static_cast<std::size_t>(length)));
+        grelvin::textFromPage(grelvin_share_challenge_code, kMostTextBytes + 1).value_or(""));
     if (!challenge) {
       grelvin_share_damaged();
       return setup;

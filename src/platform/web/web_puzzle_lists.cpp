@@ -6,25 +6,20 @@
 #include <utility>
 #include <vector>
 
+#include "platform/web/page_text.h"
 #include "puzzles/catalogue.h"
 
 // The page keeps at most one chosen list waiting: its name and its bytes (at most one byte more
 // than a list may have, so that a larger file is still refused as too large). A list without a
 // name stands for the ten built-in puzzles.
 
-// The waiting list's size in bytes, or -1 when none waits.
-EM_JS(int, grelvin_page_chosen_list_size, (), { return Module.grelvinPage.chosenListSize(); });
+// Part 0, 1 or 2 of the waiting list (its bytes, its name as the page shows it, the name a
+// session gives it), as page_text.h reads it; none when no list waits.
+EM_JS(int, grelvin_page_chosen_list_part, (int part, char* out, int capacity), {
+  return Module.grelvinCopyText(HEAPU8, Module.grelvinPage.chosenListPart(part), out, capacity);
+});
 
-// Copies the waiting list's bytes to `bytes`, its name as the page shows it and the name a
-// session gives it, as UTF-8 (at most `nameCapacity` bytes each, the terminating zero included),
-// to `name` and `sessionName`, and forgets it.
-EM_JS(void, grelvin_page_take_chosen_list,
-      (char* bytes, char* name, char* sessionName, int nameCapacity), {
-        const list = Module.grelvinPage.takeChosenList();
-        HEAPU8.set(list.bytes, bytes);
-        stringToUTF8(list.name, name, nameCapacity);
-        stringToUTF8(list.sessionName, sessionName, nameCapacity);
-      });
+EM_JS(void, grelvin_page_forget_chosen_list, (), { Module.grelvinPage.forgetChosenList(); });
 
 // The outcome: `puzzleCount` puzzles, or (count 0) the parser's messages, one a line.
 EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* messages),
@@ -33,27 +28,35 @@ EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* message
 namespace grelvin {
 namespace {
 
-constexpr int kLongestListName = 256;
+// Room for a list's names: more than any file name a system gives.
+constexpr std::size_t kLongestListName = 1024;
+
+// Part `part` of the waiting list, at most `most` bytes of it; nullopt when no list waits.
+std::optional<std::string> chosenListPart(int part, std::size_t most) {
+  return textFromPage(
+      [part](char* out, int capacity) {
+        return grelvin_page_chosen_list_part(part, out, capacity);
+      },
+      most);
+}
 
 }  // namespace
 
 std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
-  const int size = grelvin_page_chosen_list_size();
-  if (size < 0) {
+  // One byte more than a list may have, so that a larger file is still refused as too large.
+  std::optional<std::string> bytes = chosenListPart(0, kLargestPuzzleListBytes + 1);
+  if (!bytes) {
     return std::nullopt;
   }
-  std::string bytes(static_cast<std::size_t>(size), '\0');
-  std::string name(kLongestListName, '\0');
-  std::string sessionName(kLongestListName, '\0');
-  grelvin_page_take_chosen_list(bytes.data(), name.data(), sessionName.data(), kLongestListName);
-  name = std::string(name.c_str());
-  sessionName = std::string(sessionName.c_str());
+  const std::string name = chosenListPart(1, kLongestListName).value_or("");
+  const std::string sessionName = chosenListPart(2, kLongestListName).value_or("");
+  grelvin_page_forget_chosen_list();
   if (name.empty()) {
     onePlayerPuzzles = builtinPuzzles();
     grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
     return std::string();
   }
-  PuzzleListReading reading = readPuzzleList(bytes);
+  PuzzleListReading reading = readPuzzleList(*bytes);
   if (!reading.good()) {
     std::string messages;
     for (const std::string& line : faultMessages(name, reading)) {
