@@ -29,7 +29,7 @@
 #include <vector>
 
 #include "game/figure.h"
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"

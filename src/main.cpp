@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "daily_result_file.h"
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
-#include "platform/headless/narration_transcript.h"
-#include "platform/headless/output_file.h"
-#include "platform/headless/run_outputs.h"
+#include "platform/files/narration_transcript.h"
+#include "platform/files/output_file.h"
+#include "platform/files/run_outputs.h"
 #include "platform/key_session.h"
 #include "platform/narration_relay.h"
 #include "platform/os/os.h"

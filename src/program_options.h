@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/headless/gif_recorder.h"
+#include "platform/files/gif_recorder.h"
 #include "platform/sdl/sdl_options.h"
 #include "puzzles/puzzle_list.h"
 

@@ -365,6 +365,20 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A display that is there but out of reach because the game may open too few files is not
 // reported as a missing display.
+// The limits a test sets on the program count its descriptors: it starts with the standard
+// three alone, whatever the test program itself was given.
+TEST(Faults, ProgramsStartedByTestsHaveOnlyTheStandardStreams) {
+  const int inherited = dup(STDERR_FILENO);  // without close-on-exec, as ctest's would be
+  ASSERT_GE(inherited, 0);
+  const ProgramResult result = runProgram(
+      {{"sh", "-c", "test -e /proc/$$/fd/$0 && echo inherited || echo alone",
+        std::to_string(inherited)},
+       {},
+       30});
+  close(inherited);
+  EXPECT_EQ(result.standardOutput, "alone\n");
+}
+
 TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' runtime cannot check the program with five open files";

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/frame.h"
-#include "platform/headless/picture.h"
+#include "platform/files/picture.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {

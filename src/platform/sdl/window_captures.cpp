@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/headless/run_outputs.h"
+#include "platform/files/run_outputs.h"
 #include "platform/os/os.h"
 
 namespace grelvin {

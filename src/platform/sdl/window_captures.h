@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/frame.h"
-#include "platform/headless/gif_recorder.h"
-#include "platform/headless/output_file.h"
-#include "platform/headless/picture.h"
+#include "platform/files/gif_recorder.h"
+#include "platform/files/output_file.h"
+#include "platform/files/picture.h"
 
 namespace grelvin {
 

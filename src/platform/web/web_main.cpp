@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/statistics.h"
 #include "platform/key_session.h"
 #include "platform/program_exit.h"

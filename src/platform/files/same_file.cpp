@@ -2,7 +2,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 
 namespace grelvin {
 

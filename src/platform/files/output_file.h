@@ -53,7 +53,7 @@ class OutputFile {
   enum class Kind { Closed, Replacing, Straight };
 
   void failWith(const std::string& what);
-  // The system's side (output_file.cpp, os/output_file_windows.cpp).
+  // The system's side (output_file_posix.cpp, output_file_windows.cpp).
   void discard();
   std::string commitReplacing();  // the temporary file takes the name
   static bool writeAll(int descriptor, std::string_view bytes);
