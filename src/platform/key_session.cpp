@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <array>
+#include <charconv>
 
 #include "platform/calendar.h"
 #include "platform/codepage437.h"
@@ -56,14 +56,12 @@ std::string scriptFormOf(std::string_view key) {
 }  // namespace
 
 std::string exactSeconds(double seconds) {
-  char text[128];
-  for (int decimals = 0; decimals <= 60; ++decimals) {
-    std::snprintf(text, sizeof text, "%.*f", decimals, seconds);
-    if (std::strtod(text, nullptr) == seconds) {
-      break;
-    }
-  }
-  return text;
+  // The shortest fixed form that reads back the same, however many decimals that takes (the
+  // moment just after 0 needs over 300).
+  std::array<char, 512> text{};
+  const auto written = std::to_chars(text.data(), text.data() + text.size(), seconds,
+                                     std::chars_format::fixed);
+  return std::string(text.data(), written.ptr);
 }
 
 void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_t delivery,

@@ -65,6 +65,14 @@ TEST(KeySession, EndsJustAfterItsLastKeyAndNamesItsPuzzles) {
   EXPECT_EQ(read.settings.untilSeconds, std::nextafter(2.0, 3.0));
 }
 
+// A session that ended as it began replays up to that moment, not to none at all.
+TEST(KeySession, EndingAtTheStartEndsJustAfterIt) {
+  KeySession session;
+  session.ended(0);
+  const KeyScript read = parseKeyScript(scriptOf(session));
+  EXPECT_EQ(read.settings.untilSeconds, std::nextafter(0.0, 1.0));
+}
+
 TEST(KeySession, NamesTheGameItOpenedWith) {
   KeySession challenge;
   challenge.openedWithChallenge("19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG");
