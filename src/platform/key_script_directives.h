@@ -12,6 +12,7 @@ struct KeyScriptDirectives {
   static constexpr std::string_view clock = "clock";
   static constexpr std::string_view until = "until";
   static constexpr std::string_view puzzles = "puzzles";
+  static constexpr std::string_view puzzlesContent = "puzzles-content";
   static constexpr std::string_view challenge = "challenge";
   static constexpr std::string_view daily = "daily";
   static constexpr std::string_view code = "code";

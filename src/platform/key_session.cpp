@@ -121,6 +121,9 @@ std::string KeySession::script(std::string& why) const {
   std::string script = braced(Directive::clock, exactSeconds(clockSeconds_)) + "\n";
   if (!puzzles_.empty()) {
     script += braced(Directive::puzzles, puzzles_) + "\n";
+    if (!puzzlesContent_.empty()) {
+      script += braced(Directive::puzzlesContent, puzzlesContent_) + "\n";
+    }
   }
   if (!challengeCode_.empty()) {
     script += braced(Directive::challenge, challengeCode_) + "\n";

@@ -160,6 +160,11 @@ class KeyScriptParser {
         fail("'{" + shownExcerpt(inside) + "}' needs a file or a name");
       }
       setOnce(keys_.settings.puzzles, std::string(value), inside);
+    } else if (equalsIgnoringCase(name, Directive::puzzlesContent)) {
+      if (value.empty()) {
+        fail("'{" + shownExcerpt(inside) + "}' needs the list's digest");
+      }
+      setOnce(keys_.settings.puzzlesContent, std::string(value), inside);
     } else if (equalsIgnoringCase(name, Directive::challenge)) {
       if (value.empty()) {
         fail("'{" + shownExcerpt(inside) + "}' needs a code");
