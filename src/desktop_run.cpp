@@ -206,8 +206,6 @@ std::optional<OnePlayerList> headlessList(const DesktopOptions& options,
                  "game\n";
     return std::nullopt;
   }
-  // The session names the list as the script does.
-  list->file.clear();
   return list;
 }
 
@@ -258,7 +256,14 @@ int runHeadless(const DesktopOptions& options) {
   }
   const KeyScriptSettings settings = keys->settings;
   std::optional<OnePlayerList> list = headlessList(options, settings);
-  if (!list || !filesApart(filesOfTheRun(options, list->file))) {
+  if (!list) {
+    return kBadUsageStatus;
+  }
+  std::vector<RunFile> files = filesOfTheRun(options, list->file);
+  if (!options.run.puzzles && settings.puzzles) {
+    files.front().option = "the key script's {puzzles}";
+  }
+  if (!filesApart(files)) {
     return kBadUsageStatus;
   }
   // Every output is opened before the run, so that a bad name costs no run and hides no other

@@ -65,7 +65,7 @@ void GameRun::puzzleListChosen(const std::string& name) {
   }
   listChangedAfterPick_ = listChangedAfterPick_ || onePlayerPicked_;
   choices_.puzzleListName = name;
-  session_.usePuzzles(name);
+  session_.usePuzzles(name, puzzleListDigest(setup_.onePlayerPuzzles));
 }
 
 std::string GameRun::sessionScript(double gameSeconds, std::string& why) const {

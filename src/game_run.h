@@ -48,10 +48,13 @@ class GameRun {
   // Plays the game on `services` until the player declines to play again (ProgramExit, which
   // the entry catches: on the page only main may).
   [[noreturn]] void play(Services& services);
-  // The game is over (or was ended) at `gameSeconds`: the keys are no longer recorded.
+  // The game is over: its keys are no longer recorded.
   void ended(Services& services);
 
-  // The page's player chose another one-player list, named `name`, while the run goes on.
+  // The list the one-player game picks from, which the page replaces while the game runs (never
+  // while it picks a puzzle).
+  PuzzleList& onePlayerPuzzles() { return setup_.onePlayerPuzzles; }
+  // The page's player chose another one-player list, named `name`, now in onePlayerPuzzles().
   void puzzleListChosen(const std::string& name);
 
   // The session so far as a key script that ends at `gameSeconds`; "" with `why` filled when

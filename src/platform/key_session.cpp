@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <array>
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/calendar.h"
 #include "platform/codepage437.h"
@@ -56,12 +57,17 @@ std::string scriptFormOf(std::string_view key) {
 }  // namespace
 
 std::string exactSeconds(double seconds) {
-  // The shortest fixed form that reads back the same, however many decimals that takes (the
-  // moment just after 0 needs over 300).
-  std::array<char, 512> text{};
-  const auto written = std::to_chars(text.data(), text.data() + text.size(), seconds,
-                                     std::chars_format::fixed);
-  return std::string(text.data(), written.ptr);
+  // Every double has a fixed form of at most 1074 decimals: the moment just after 0, where a
+  // session that ended at its start ends, needs over 300 of them.
+  constexpr int kMostDecimals = 1074;
+  std::array<char, kMostDecimals + 320> text{};
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, seconds);
+    if (std::strtod(text.data(), nullptr) == seconds) {
+      break;
+    }
+  }
+  return text.data();
 }
 
 void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_t delivery,
