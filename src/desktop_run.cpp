@@ -201,7 +201,8 @@ std::optional<OnePlayerList> headlessList(const DesktopOptions& options,
     return std::nullopt;
   }
   if (settings.puzzlesContent && *settings.puzzlesContent != puzzleListDigest(list->puzzles)) {
-    std::cerr << "grelvin: the puzzle list '" << shownExcerpt(*settings.puzzles, kFileNameCharacters)
+    std::cerr << "grelvin: the puzzle list '"
+              << shownExcerpt(*settings.puzzles, kFileNameCharacters)
               << "' has changed since the session was saved, and the replay would play another "
                  "game\n";
     return std::nullopt;
@@ -299,7 +300,8 @@ int runHeadless(const DesktopOptions& options) {
   GameRun run(choicesFor(std::move(*list), sharing, savedKeys.file != nullptr), stores);
   HeadlessOptions backendOptions;
   backendOptions.keys = std::move(*keys);
-  backendOptions.untilSeconds = headless.untilSeconds ? headless.untilSeconds : settings.untilSeconds;
+  backendOptions.untilSeconds =
+      headless.untilSeconds ? headless.untilSeconds : settings.untilSeconds;
   backendOptions.clockSeconds = headless.clockSeconds.value_or(
       settings.clockSeconds.value_or(HeadlessOptions{}.clockSeconds));
   if (const std::optional<std::int64_t> day =
@@ -327,8 +329,7 @@ int runHeadless(const DesktopOptions& options) {
   if (textDump.file && !textDump.reported(writeTextDump(services.display(), *textDump.file))) {
     status = kOutputFailedStatus;
   }
-  if (recording.file &&
-      !recording.reported(writeRecording(*backend.recorder(), *recording.file))) {
+  if (recording.file && !recording.reported(writeRecording(*backend.recorder(), *recording.file))) {
     status = kOutputFailedStatus;
   }
   return status;
@@ -337,7 +338,8 @@ int runHeadless(const DesktopOptions& options) {
 int runWindowed(const DesktopOptions& options) {
 #if GRELVIN_WITH_SDL
   // The list is read before any window opens.
-  std::optional<OnePlayerList> list = loadOnePlayerList(options.run.puzzles, options.window.verbose);
+  std::optional<OnePlayerList> list =
+      loadOnePlayerList(options.run.puzzles, options.window.verbose);
   if (!list) {
     return kBadUsageStatus;
   }

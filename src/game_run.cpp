@@ -21,18 +21,18 @@ GameRun::GameRun(RunChoices choices, RunStores& stores)
     } else {
       // The code as it was made, whatever its case or blanks were as typed.
       session_.openedWithChallenge(makeChallengeCode(*challenge));
-      setup_.opening = OpeningGame{
-          PuzzleSource::Challenge,
-          {puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+      setup_.opening =
+          OpeningGame{PuzzleSource::Challenge,
+                      {puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
     }
   } else if (choices_.daily) {
     setup_.opening = OpeningGame{PuzzleSource::Daily, {}};
     setup_.gameEnded = [this](const GameEnd& end) {
       if (end.state.source == PuzzleSource::Daily) {
-        stores_.keepDailyResult(end.dayNumber,
-                                dailyResultLine(end.dayNumber, end.outcome,
-                                                static_cast<int>(end.state.wrongGuesses),
-                                                static_cast<int>(end.state.guessAllowance)));
+        stores_.keepDailyResult(
+            end.dayNumber,
+            dailyResultLine(end.dayNumber, end.outcome, static_cast<int>(end.state.wrongGuesses),
+                            static_cast<int>(end.state.guessAllowance)));
       }
     };
   }

@@ -22,8 +22,8 @@ int main(int argc, char** argv) {
     grelvin::CommandLine commandLine;
     grelvin::DesktopOptions options;
     grelvin::addDesktopOptions(commandLine.app(), options);
-    if (const std::optional<int> exitNow = commandLine.read(
-            static_cast<int>(argumentPointers.size()), argumentPointers.data())) {
+    if (const std::optional<int> exitNow =
+            commandLine.read(static_cast<int>(argumentPointers.size()), argumentPointers.data())) {
       return *exitNow;
     }
     if (options.sharing.challengeToMake) {

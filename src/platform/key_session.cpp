@@ -1,8 +1,8 @@
 #include "platform/key_session.h"
 
 #include <algorithm>
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 

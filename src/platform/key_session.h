@@ -12,10 +12,11 @@ namespace grelvin {
 // The keys of one game as they reached it, each at the game's time, with what else a replay
 // needs to take the same paths (the time of day at the start, the one-player puzzle list, the
 // challenge or today's puzzle it opened with). Its script is a key script that the headless mode
-// plays again exactly: {clock S}, {puzzles NAME} and {puzzles-content DIGEST}, {challenge CODE} or {daily YYYY-MM-DD}, every
-// key after its {at S}, and {until S}. A key that came at the time of the key before, but
-// in a later look at the keyboard that asked for it (the game read its empty buffer), has no
-// time: a replay presses it, as a script's plain key, when the game next asks for a key.
+// plays again exactly: {clock S}, {puzzles NAME} and {puzzles-content DIGEST}, {challenge CODE} or
+// {daily YYYY-MM-DD}, every key after its {at S}, and {until S}. A key that came at the time of the
+// key before, but in a later look at the keyboard that asked for it (the game read its empty
+// buffer), has no time: a replay presses it, as a script's plain key, when the game next asks for a
+// key.
 class KeySession {
  public:
   // A saved session is at most as long as a key script file may be, and lasts at most a day.

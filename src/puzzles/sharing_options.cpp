@@ -18,9 +18,9 @@ void addSharingOptions(CLI::App& app, SharingOptions& options,
                        "Print a code and a page address that play this puzzle, then exit")
           ->type_name("WORD CATEGORY GUESSES");
   shared
-      ->add_option("--page-address", options.pageAddress,
-                   "The web page that --make-challenge links to (default " + defaultPageAddress +
-                       ")")
+      ->add_option(
+          "--page-address", options.pageAddress,
+          "The web page that --make-challenge links to (default " + defaultPageAddress + ")")
       ->needs(makeChallenge)
       ->type_name("URL");
   auto* challenge =

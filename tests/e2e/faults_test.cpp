@@ -442,11 +442,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Faults, ProgramsStartedByTestsHaveOnlyTheStandardStreams) {
   const int inherited = dup(STDERR_FILENO);  // without close-on-exec, as ctest's would be
   ASSERT_GE(inherited, 0);
-  const ProgramResult result = runProgram(
-      {{"sh", "-c", "test -e /proc/$$/fd/$0 && echo inherited || echo alone",
-        std::to_string(inherited)},
-       {},
-       30});
+  const ProgramResult result =
+      runProgram({{"sh", "-c", "test -e /proc/$$/fd/$0 && echo inherited || echo alone",
+                   std::to_string(inherited)},
+                  {},
+                  30});
   close(inherited);
   EXPECT_EQ(result.standardOutput, "alone\n");
 }

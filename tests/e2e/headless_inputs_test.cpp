@@ -235,11 +235,11 @@ INSTANTIATE_TEST_SUITE_P(
             "ScreenshotOverTheStatistics",
             {"--headless", "--stats-file", "@DIR@/shot.png", "--screenshot", "@DIR@/shot.png"},
             "--screenshot and --stats-file name the same file '@DIR@/shot.png'"},
-        RefusedCase{"NarrationOverTheScriptsPuzzles",
-                    {"--headless", "--keys", "{puzzles @DIR@/words.txt}", "--narration",
-                     "@DIR@/words.txt"},
-                    "the key script's {puzzles} and --narration name the same file "
-                    "'@DIR@/words.txt'"}),
+        RefusedCase{
+            "NarrationOverTheScriptsPuzzles",
+            {"--headless", "--keys", "{puzzles @DIR@/words.txt}", "--narration", "@DIR@/words.txt"},
+            "the key script's {puzzles} and --narration name the same file "
+            "'@DIR@/words.txt'"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // Outside text is quoted short, with whatever does not print named.

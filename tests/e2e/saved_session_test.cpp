@@ -171,18 +171,17 @@ TEST_P(ListChangedSinceSaved, RefusesTheReplayOfAnotherList) {
   const std::string list = folder.path("list.txt");
   const std::string session = folder.path("session.keys");
   std::ofstream(list) << "banana Fruit\npapaya Fruit\n";
-  const ProgramResult saved = runProgram(
-      {{GRELVIN_BINARY, "--headless", "--puzzles", list, "--keys", "{Space}xa{Enter}",
-        "--save-keys", session},
-       {},
-       60});
+  const ProgramResult saved = runProgram({{GRELVIN_BINARY, "--headless", "--puzzles", list,
+                                           "--keys", "{Space}xa{Enter}", "--save-keys", session},
+                                          {},
+                                          60});
   ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
   std::string script = contentsOf(session);
   const std::string content = "{puzzles-content ";
   ASSERT_NE(script.find(content), std::string::npos) << script;
   if (!GetParam().sessionNamesTheContent) {
-    script.erase(script.find(content), script.find('\n', script.find(content)) + 1 -
-                                           script.find(content));
+    script.erase(script.find(content),
+                 script.find('\n', script.find(content)) + 1 - script.find(content));
     std::ofstream(session) << script;
   }
   std::ofstream(list) << GetParam().listAtReplay;
@@ -202,10 +201,7 @@ INSTANTIATE_TEST_SUITE_P(
         ListChangeCase{"TheSameList", "banana Fruit\npapaya Fruit\n", true, 0, ""},
         ListChangeCase{"TheSameListWrittenAnotherWay", "# mine\r\nBANANA\tFruit\r\npapaya Fruit\n",
                        true, 0, ""},
-        ListChangeCase{"AnotherList",
-                       "banana Fruit\nmango Fruit\n",
-                       true,
-                       2,
+        ListChangeCase{"AnotherList", "banana Fruit\nmango Fruit\n", true, 2,
                        "grelvin: the puzzle list '@LIST@' has changed since the session was "
                        "saved, and the replay would play another game\n"},
         ListChangeCase{"AnOlderSessionPlaysOn", "banana Fruit\nmango Fruit\n", false, 0, ""}),

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frame.h"
 #include "platform/files/picture.h"
+#include "platform/frame.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {

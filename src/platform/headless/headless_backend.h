@@ -9,8 +9,8 @@
 #include "platform/backend.h"
 #include "platform/calendar.h"
 #include "platform/files/gif_recorder.h"
-#include "platform/headless/key_script.h"
 #include "platform/files/picture.h"
+#include "platform/headless/key_script.h"
 
 namespace grelvin {
 

@@ -4,8 +4,8 @@
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
-#include "platform/shown_text.h"
 #include "platform/option_checks.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {

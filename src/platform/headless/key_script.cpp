@@ -178,7 +178,8 @@ class KeyScriptParser {
       }
       setOnce(keys_.settings.dailyDayNumber, *dayNumber, inside);
       opensOnce(inside);
-    } else if (equalsIgnoringCase(name, Directive::code) || equalsIgnoringCase(name, Directive::scan)) {
+    } else if (equalsIgnoringCase(name, Directive::code) ||
+               equalsIgnoringCase(name, Directive::scan)) {
       const bool scan = equalsIgnoringCase(name, Directive::scan);
       const int code = codeOf(value, inside, scan ? 0 : 1);
       const char byte = static_cast<char>(code);

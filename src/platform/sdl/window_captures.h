@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frame.h"
 #include "platform/files/gif_recorder.h"
 #include "platform/files/output_file.h"
 #include "platform/files/picture.h"
+#include "platform/frame.h"
 
 namespace grelvin {
 

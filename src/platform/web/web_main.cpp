@@ -13,11 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "game_run.h"
 #include "game/statistics.h"
+#include "game_run.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_puzzle_lists.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/general_list.h"
@@ -234,8 +235,14 @@ int main() {
   static PageStores stores;
   static grelvin::GameRun run(pageChoices(), stores);
   static PageRun page{&run, nullptr, std::nullopt};
-  grelvin::WebBackend backend(run.onePlayerPuzzles());
-  backend.onPuzzleListChosen([](const std::string& name) { run.puzzleListChosen(name); });
+  grelvin::WebBackend backend;
+  // A list chosen on the page replaces the one-player list as the game wakes.
+  backend.onWake([] {
+    if (const std::optional<std::string> chosen =
+            grelvin::takeChosenPuzzleList(run.onePlayerPuzzles())) {
+      run.puzzleListChosen(*chosen);
+    }
+  });
   grelvin::Services services(backend);
   page.services = &services;
   runForThePage = &page;
