@@ -279,12 +279,13 @@ std::vector<std::string> faultMessages(std::string_view fileName,
 }
 
 std::string puzzleListDigest(const PuzzleList& puzzles) {
-  // FNV-1a over each puzzle's answer and category, each after its length, so that no two
+  // FNV-1a over each puzzle's answer and category, each after its length in eight bytes (the
+  // same on every system: the page's sessions replay on the desktop), so that no two
   // lists give the same bytes.
   std::uint64_t hash = 0xcbf29ce484222325;
   const auto addByte = [&hash](unsigned char byte) { hash = (hash ^ byte) * 0x100000001b3; };
   const auto add = [&addByte](std::string_view text) {
-    for (std::size_t length = text.size(), byte = 0; byte < sizeof length; ++byte) {
+    for (std::uint64_t length = text.size(), byte = 0; byte < sizeof length; ++byte) {
       addByte(static_cast<unsigned char>(length >> (8 * byte)));
     }
     for (const char byte : text) {

@@ -264,7 +264,8 @@ TEST(PuzzleFromAnswer, CountsCodePage437CharactersOneCellEach) {
 TEST(PuzzleListDigest, ChangesWithAnyPuzzleAndItsPlace) {
   const PuzzleList list{puzzleFromAnswer("banana", "Fruit"), puzzleFromAnswer("papaya", "Fruit")};
   const std::string digest = puzzleListDigest(list);
-  EXPECT_EQ(digest.size(), 16u);
+  // Pinned: the page computes it too, and the desktop replays the page's sessions.
+  EXPECT_EQ(digest, "96d4c5a911d3705c");
   EXPECT_EQ(puzzleListDigest(PuzzleList(list)), digest);
   const std::vector<PuzzleList> changed{
       {list[1], list[0]},
