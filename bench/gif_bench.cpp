@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
-#include "platform/headless/gif_recorder.h"
+#include "platform/files/gif_recorder.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/program_exit.h"

@@ -28,8 +28,8 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/game_flow.h"
 #include "game/figure.h"
-#include "game/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/backend.h"
 #include "platform/clock.h"

@@ -63,7 +63,7 @@ add_custom_target(grelvin_web_giflib DEPENDS "${GRELVIN_WEB_GIFLIB}")
 file(MAKE_DIRECTORY "${GRELVIN_WEB_LIBRARIES}/prefix/include")
 
 add_executable(grelvin_web_recorder
-  src/platform/headless/gif_recorder.cpp
+  src/platform/files/gif_recorder.cpp
   src/platform/picture_changes.cpp
   src/platform/web/recorder_main.cpp)
 add_dependencies(grelvin_web_recorder grelvin_web_giflib)

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"

@@ -6,7 +6,7 @@
 
 #include "platform/calendar.h"
 #include "platform/file_reading.h"
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "player_state.h"
 
 namespace grelvin {

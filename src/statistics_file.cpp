@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_reading.h"
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/os/os.h"
 #include "platform/shown_text.h"
 #include "player_state.h"

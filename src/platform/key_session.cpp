@@ -1,16 +1,27 @@
 #include "platform/key_session.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 #include "platform/calendar.h"
 #include "platform/codepage437.h"
+#include "platform/key_script_directives.h"
 #include "platform/keys.h"
 
 namespace grelvin {
 namespace {
+
+using Directive = KeyScriptDirectives;
+
+// A braced directive as a key script reads it: {NAME} or {NAME VALUE}.
+std::string braced(std::string_view name, std::string_view value = {}) {
+  std::string form = "{";
+  form.append(name).append(value.empty() ? "" : " ").append(value).append("}");
+  return form;
+}
 
 // The name of a key pressed without modifiers; empty for a key that has none.
 std::string_view nameOfKey(std::string_view key) {
@@ -25,40 +36,38 @@ std::string_view nameOfKey(std::string_view key) {
 // A key as a key script writes it: the character as itself where that reads back as the same
 // key, else its name, else its code.
 std::string scriptFormOf(std::string_view key) {
-  std::string form;
-  const auto braced = [&form](std::string_view name, std::string_view value) {
-    form.append("{").append(name).append(value.empty() ? "" : " ").append(value).append("}");
-    return form;
-  };
   if (const std::string_view name = nameOfKey(key); !name.empty()) {
-    return braced(name, "");
+    return braced(name);
   }
   if (keys::isExtended(key)) {
-    return braced("scan", std::to_string(static_cast<unsigned char>(key[1])));
+    return braced(Directive::scan, std::to_string(static_cast<unsigned char>(key[1])));
   }
   if (key == "{") {
-    return form.append("{{");
+    return "{{";
   }
   const auto code = static_cast<unsigned char>(key[0]);
   const std::string utf8 = utf8FromCp437(key);
   // Control codes and the characters of line breaks do not read back as themselves.
   if (code >= 32 && code != 127 && cp437FromUtf8(utf8) == std::string(key)) {
-    return form.append(utf8);
+    return utf8;
   }
-  return braced("code", std::to_string(code));
+  return braced(Directive::code, std::to_string(code));
 }
 
 }  // namespace
 
 std::string exactSeconds(double seconds) {
-  char text[128];
-  for (int decimals = 0; decimals <= 60; ++decimals) {
-    std::snprintf(text, sizeof text, "%.*f", decimals, seconds);
-    if (std::strtod(text, nullptr) == seconds) {
+  // Every double has a fixed form of at most 1074 decimals: the moment just after 0, where a
+  // session that ended at its start ends, needs over 300 of them.
+  constexpr int kMostDecimals = 1074;
+  std::array<char, kMostDecimals + 320> text{};
+  for (int decimals = 0; decimals <= kMostDecimals; ++decimals) {
+    std::snprintf(text.data(), text.size(), "%.*f", decimals, seconds);
+    if (std::strtod(text.data(), nullptr) == seconds) {
       break;
     }
   }
-  return text;
+  return text.data();
 }
 
 void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_t delivery,
@@ -70,7 +79,7 @@ void KeySession::keyArrived(std::string_view key, double atSeconds, std::uint64_
       keyCount_ > 0 && atSeconds == lastKeySeconds_ && delivery != lastDelivery_ && askedFor;
   std::string written;
   if (!whenAskedFor) {
-    written.append("{at ").append(exactSeconds(atSeconds)).append("}");
+    written = braced(Directive::at, exactSeconds(atSeconds));
   }
   written.append(scriptFormOf(key));
   // Room for the lines around the keys.
@@ -115,14 +124,17 @@ std::string KeySession::script(std::string& why) const {
     why = "the date cannot be written in a key script (years 1 to 9999)";
     return {};
   }
-  std::string script = "{clock " + exactSeconds(clockSeconds_) + "}\n";
+  std::string script = braced(Directive::clock, exactSeconds(clockSeconds_)) + "\n";
   if (!puzzles_.empty()) {
-    script += "{puzzles " + puzzles_ + "}\n";
+    script += braced(Directive::puzzles, puzzles_) + "\n";
+    if (!puzzlesContent_.empty()) {
+      script += braced(Directive::puzzlesContent, puzzlesContent_) + "\n";
+    }
   }
   if (!challengeCode_.empty()) {
-    script += "{challenge " + challengeCode_ + "}\n";
+    script += braced(Directive::challenge, challengeCode_) + "\n";
   } else if (dailyDayNumber_) {
-    script += "{daily " + dailyDate + "}\n";
+    script += braced(Directive::daily, dailyDate) + "\n";
   }
   script += keys_;
   if (!keys_.empty() && keys_.back() != '\n') {
@@ -135,7 +147,7 @@ std::string KeySession::script(std::string& why) const {
     why = "the session lasted longer than a key script may (a day)";
     return {};
   }
-  script += "{until " + exactSeconds(end) + "}\n";
+  script += braced(Directive::until, exactSeconds(end)) + "\n";
   return script;
 }
 

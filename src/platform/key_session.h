@@ -12,10 +12,11 @@ namespace grelvin {
 // The keys of one game as they reached it, each at the game's time, with what else a replay
 // needs to take the same paths (the time of day at the start, the one-player puzzle list, the
 // challenge or today's puzzle it opened with). Its script is a key script that the headless mode
-// plays again exactly: {clock S}, {puzzles NAME}, {challenge CODE} or {daily YYYY-MM-DD}, every
-// key after its {at S}, and {until S}. A key that came at the time of the key before, but
-// in a later look at the keyboard that asked for it (the game read its empty buffer), has no
-// time: a replay presses it, as a script's plain key, when the game next asks for a key.
+// plays again exactly: {clock S}, {puzzles NAME} and {puzzles-content DIGEST}, {challenge CODE} or
+// {daily YYYY-MM-DD}, every key after its {at S}, and {until S}. A key that came at the time of the
+// key before, but in a later look at the keyboard that asked for it (the game read its empty
+// buffer), has no time: a replay presses it, as a script's plain key, when the game next asks for a
+// key.
 class KeySession {
  public:
   // A saved session is at most as long as a key script file may be, and lasts at most a day.
@@ -24,8 +25,13 @@ class KeySession {
 
   // The game's time is 0 at `clockSeconds` since midnight.
   void started(double clockSeconds) { clockSeconds_ = clockSeconds; }
-  // The one-player puzzle list, as --puzzles named it; not called for the built-in puzzles.
-  void usePuzzles(std::string nameOrPath) { puzzles_ = std::move(nameOrPath); }
+  // The one-player puzzle list, as --puzzles named it, and what it held (puzzleListDigest; ""
+  // when unknown), so that a replay of a list changed since is refused; not called for the
+  // built-in puzzles.
+  void usePuzzles(std::string nameOrPath, std::string content = {}) {
+    puzzles_ = std::move(nameOrPath);
+    puzzlesContent_ = std::move(content);
+  }
   // The game opened with the challenge of `code`.
   void openedWithChallenge(std::string code) { challengeCode_ = std::move(code); }
   // The game opened with today's puzzle, on a run that started on the date `dayNumber` (days
@@ -46,6 +52,7 @@ class KeySession {
  private:
   double clockSeconds_ = 0;
   std::string puzzles_;
+  std::string puzzlesContent_;
   std::string challengeCode_;
   std::optional<std::int64_t> dailyDayNumber_;
   std::string keys_;

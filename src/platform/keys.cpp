@@ -68,32 +68,32 @@ constexpr std::array kCodes{
 };
 
 constexpr std::array kNames{
-    KeyName{NamedKey::Enter, "Enter", "Enter", true},
-    KeyName{NamedKey::Backspace, "Backspace", "Backspace", true},
-    KeyName{NamedKey::Tab, "Tab", "Tab", true},
-    KeyName{NamedKey::Escape, "Esc", "Escape", true},
-    KeyName{NamedKey::Space, "Space", "", true},
-    KeyName{NamedKey::Up, "Up", "ArrowUp", true},
-    KeyName{NamedKey::Down, "Down", "ArrowDown", true},
-    KeyName{NamedKey::Left, "Left", "ArrowLeft", true},
-    KeyName{NamedKey::Right, "Right", "ArrowRight", true},
-    KeyName{NamedKey::Home, "Home", "Home", true},
-    KeyName{NamedKey::End, "End", "End", true},
-    KeyName{NamedKey::PageUp, "PageUp", "PageUp", true},
-    KeyName{NamedKey::PageDown, "PageDown", "PageDown", true},
-    KeyName{NamedKey::Insert, "Insert", "Insert", true},
-    KeyName{NamedKey::Delete, "Delete", "Delete", true},
-    KeyName{NamedKey::F1, "F1", "F1", true},
-    KeyName{NamedKey::F2, "F2", "F2", true},  // repeats the narration
-    KeyName{NamedKey::F3, "F3", "F3", true},
-    KeyName{NamedKey::F4, "F4", "F4", true},
-    KeyName{NamedKey::F5, "F5", "F5", true},
-    KeyName{NamedKey::F6, "F6", "F6", true},
-    KeyName{NamedKey::F7, "F7", "F7", true},
-    KeyName{NamedKey::F8, "F8", "F8", true},
-    KeyName{NamedKey::F9, "F9", "F9", true},
-    KeyName{NamedKey::F10, "F10", "F10", true},
-    KeyName{NamedKey::F12, "F12", "F12", true},
+    KeyName{NamedKey::Enter, "Enter", "Enter"},
+    KeyName{NamedKey::Backspace, "Backspace", "Backspace"},
+    KeyName{NamedKey::Tab, "Tab", "Tab"},
+    KeyName{NamedKey::Escape, "Esc", "Escape"},
+    KeyName{NamedKey::Space, "Space", ""},
+    KeyName{NamedKey::Up, "Up", "ArrowUp"},
+    KeyName{NamedKey::Down, "Down", "ArrowDown"},
+    KeyName{NamedKey::Left, "Left", "ArrowLeft"},
+    KeyName{NamedKey::Right, "Right", "ArrowRight"},
+    KeyName{NamedKey::Home, "Home", "Home"},
+    KeyName{NamedKey::End, "End", "End"},
+    KeyName{NamedKey::PageUp, "PageUp", "PageUp"},
+    KeyName{NamedKey::PageDown, "PageDown", "PageDown"},
+    KeyName{NamedKey::Insert, "Insert", "Insert"},
+    KeyName{NamedKey::Delete, "Delete", "Delete"},
+    KeyName{NamedKey::F1, "F1", "F1"},
+    KeyName{NamedKey::F2, "F2", "F2"},  // repeats the narration
+    KeyName{NamedKey::F3, "F3", "F3"},
+    KeyName{NamedKey::F4, "F4", "F4"},
+    KeyName{NamedKey::F5, "F5", "F5"},
+    KeyName{NamedKey::F6, "F6", "F6"},
+    KeyName{NamedKey::F7, "F7", "F7"},
+    KeyName{NamedKey::F8, "F8", "F8"},
+    KeyName{NamedKey::F9, "F9", "F9"},
+    KeyName{NamedKey::F10, "F10", "F10"},
+    KeyName{NamedKey::F12, "F12", "F12"},
 };
 static_assert(kNames.size() == kCodes.size());
 
@@ -130,7 +130,7 @@ std::span<const KeyName> keyNames() {
 
 std::optional<NamedKey> keyScriptKeyNamed(std::string_view name) {
   for (const KeyName& row : kNames) {
-    if (row.inKeyScripts && equalsIgnoringCase(name, row.name)) {
+    if (equalsIgnoringCase(name, row.name)) {
       return row.key;
     }
   }

@@ -88,14 +88,12 @@ struct KeyName {
   // As browsers name it (KeyboardEvent.key: "Escape", "ArrowUp"); empty for Space, which
   // browsers give as the character " ".
   std::string_view browserName;
-  // Whether headless key scripts take the name.
-  bool inKeyScripts;
 };
 
 // Every named key, in the order of NamedKey.
 std::span<const KeyName> keyNames();
 
-// The key named `name` in a key script (any case); nullopt for names key scripts do not take.
+// The key named `name` in a key script (any case); nullopt for a name no key has.
 std::optional<NamedKey> keyScriptKeyNamed(std::string_view name);
 
 // The PC's code for a press of a named key; with more than one modifier Alt counts before Ctrl,

@@ -8,4 +8,7 @@ struct ProgramExit {
   int status = 0;
 };
 
+// The status of a run refused before it starts: a bad command line, or files it cannot use.
+inline constexpr int kBadUsageStatus = 2;
+
 }  // namespace grelvin

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/codepage437.h"
@@ -273,6 +276,29 @@ std::vector<std::string> faultMessages(std::string_view fileName,
                        (rest == 1 ? " more fault" : " more faults"));
   }
   return messages;
+}
+
+std::string puzzleListDigest(const PuzzleList& puzzles) {
+  // FNV-1a over each puzzle's answer and category, each after its length in eight bytes (the
+  // same on every system: the page's sessions replay on the desktop), so that no two
+  // lists give the same bytes.
+  std::uint64_t hash = 0xcbf29ce484222325;
+  const auto addByte = [&hash](unsigned char byte) { hash = (hash ^ byte) * 0x100000001b3; };
+  const auto add = [&addByte](std::string_view text) {
+    for (std::uint64_t length = text.size(), byte = 0; byte < sizeof length; ++byte) {
+      addByte(static_cast<unsigned char>(length >> (8 * byte)));
+    }
+    for (const char byte : text) {
+      addByte(static_cast<unsigned char>(byte));
+    }
+  };
+  for (const Puzzle& puzzle : puzzles) {
+    add(puzzle.answer);
+    add(puzzle.category);
+  }
+  std::array<char, 17> text{};
+  std::snprintf(text.data(), text.size(), "%016llx", static_cast<unsigned long long>(hash));
+  return text.data();
 }
 
 }  // namespace grelvin

@@ -27,6 +27,10 @@ using PuzzleList = std::vector<Puzzle>;
 // A category fits on the round's line behind its label.
 inline constexpr std::size_t kLongestCategory = kLongestShownCategory;
 
+// What a list holds, in a few characters: lists that differ in any puzzle or in their order
+// have different digests (but for a chance of 1 in 2^64). A saved session names its list's.
+std::string puzzleListDigest(const PuzzleList& puzzles);
+
 // Whether the line entry (the Letter prompt, the setter's prompts) takes the cell as a typed
 // character: not the symbols of bytes 1-31 (control keys there), not byte 127 (Ctrl+Backspace),
 // not the no-break space of byte 255, which no keyboard of the window gives.

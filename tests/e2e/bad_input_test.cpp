@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/backend.h"
 #include "platform/headless/headless_backend.h"

@@ -27,6 +27,7 @@
 
 #include "support/conformance.h"
 #include "support/run_program.h"
+#include "support/test_folder.h"
 #include "support/x_server.h"
 
 namespace grelvin {
@@ -365,6 +366,91 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A display that is there but out of reach because the game may open too few files is not
 // reported as a missing display.
+// --- Files the window would write over --------------------------------------------------------
+
+// Stands for the test's own folder in the arguments of a case.
+constexpr std::string_view kFolderMark = "@DIR@";
+
+struct SharedFileCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string named;  // what the message must say
+};
+
+void PrintTo(const SharedFileCase& shared, std::ostream* out) {
+  *out << shared.name;
+}
+
+class WindowSharedFile : public testing::TestWithParam<SharedFileCase> {};
+
+// The window refuses the run before it opens, and the list is left as it was.
+TEST_P(WindowSharedFile, IsRefusedBeforeAnythingIsWritten) {
+  const TestFolder folder("grelvin-window-shared");
+  const auto inFolder = [&folder](std::string text) {
+    for (std::size_t at; (at = text.find(kFolderMark)) != std::string::npos;) {
+      text.replace(at, kFolderMark.size(), folder.folder().string());
+    }
+    return text;
+  };
+  const std::string list = "apple Fruit\n";
+  std::ofstream(folder.path("words.txt"), std::ios::binary) << list;
+  std::vector<std::string> arguments{GRELVIN_BINARY, "--mute"};
+  for (const std::string& argument : GetParam().arguments) {
+    arguments.push_back(inFolder(argument));
+  }
+  Environment environment = offscreen();
+  environment["XDG_STATE_HOME"] = folder.folder().string();
+  // A run that is not refused would play on: the timeout ends it, and the test fails.
+  const ProgramResult result = runProgram({arguments, environment, kStartSeconds});
+  EXPECT_EQ(result.exitStatus, 2) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(lines(result.standardError),
+            std::vector<std::string>{"grelvin: " + inFolder(GetParam().named)});
+  std::ifstream kept(folder.path("words.txt"), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), list);
+  EXPECT_FALSE(std::filesystem::exists(folder.folder() / "grelvin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowSharedFile,
+    testing::Values(
+        SharedFileCase{"NarrationOverThePuzzles",
+                       {"--puzzles", "@DIR@/words.txt", "--narration", "@DIR@/words.txt"},
+                       "--puzzles and --narration name the same file '@DIR@/words.txt'"},
+        SharedFileCase{"SavedKeysOverThePuzzles",
+                       {"--puzzles", "@DIR@/words.txt", "--save-keys", "@DIR@/words.txt"},
+                       "--puzzles and --save-keys name the same file '@DIR@/words.txt'"},
+        SharedFileCase{"StatisticsOverThePuzzles",
+                       {"--puzzles", "@DIR@/./words.txt", "--stats-file", "@DIR@/words.txt"},
+                       "--puzzles and --stats-file name the same file '@DIR@/words.txt'"},
+        SharedFileCase{"NarrationOverThePlayersStatistics",
+                       {"--narration", "@DIR@/grelvin/statistics"},
+                       "--narration and the statistics file name the same file "
+                       "'@DIR@/grelvin/statistics'"},
+        SharedFileCase{"SavedKeysOverTodaysResult",
+                       {"--daily", "--save-keys", "@DIR@/grelvin/daily-result.txt"},
+                       "--save-keys and today's result file name the same file "
+                       "'@DIR@/grelvin/daily-result.txt'"},
+        SharedFileCase{"NarrationWhereACaptureMayGo",
+                       {"--capture-dir", "@DIR@", "--narration", "@DIR@/grelvin-shot.png"},
+                       "--narration names a file in the capture folder that a capture may take: "
+                       "'@DIR@/grelvin-shot.png'"}),
+    [](const testing::TestParamInfo<SharedFileCase>& info) { return info.param.name; });
+
+// The limits a test sets on the program count its descriptors: it starts with the standard
+// three alone, whatever the test program itself was given.
+TEST(Faults, ProgramsStartedByTestsHaveOnlyTheStandardStreams) {
+  const int inherited = dup(STDERR_FILENO);  // without close-on-exec, as ctest's would be
+  ASSERT_GE(inherited, 0);
+  const ProgramResult result =
+      runProgram({{"sh", "-c", "test -e /proc/$$/fd/$0 && echo inherited || echo alone",
+                   std::to_string(inherited)},
+                  {},
+                  30});
+  close(inherited);
+  EXPECT_EQ(result.standardOutput, "alone\n");
+}
+
 TEST(Faults, TooFewOpenFilesForTheDisplayIsSaid) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' runtime cannot check the program with five open files";

@@ -218,7 +218,28 @@ INSTANTIATE_TEST_SUITE_P(
             "--puzzles and --text-dump name the same file '@DIR@/words.txt'"},
         RefusedCase{"RecordingOverTheScreenshot",
                     {"--headless", "--screenshot", "@DIR@/run", "--record", "@DIR@/run"},
-                    "--screenshot and --record name the same file '@DIR@/run'"}),
+                    "--screenshot and --record name the same file '@DIR@/run'"},
+        RefusedCase{
+            "NarrationOverThePuzzles",
+            {"--headless", "--puzzles", "@DIR@/words.txt", "--narration", "@DIR@/words.txt"},
+            "--puzzles and --narration name the same file '@DIR@/words.txt'"},
+        RefusedCase{
+            "SavedKeysOverThePuzzles",
+            {"--headless", "--puzzles", "@DIR@/words.txt", "--save-keys", "@DIR@/words.txt"},
+            "--puzzles and --save-keys name the same file '@DIR@/words.txt'"},
+        RefusedCase{
+            "StatisticsOverThePuzzles",
+            {"--headless", "--puzzles", "@DIR@/./words.txt", "--stats-file", "@DIR@/words.txt"},
+            "--puzzles and --stats-file name the same file '@DIR@/words.txt'"},
+        RefusedCase{
+            "ScreenshotOverTheStatistics",
+            {"--headless", "--stats-file", "@DIR@/shot.png", "--screenshot", "@DIR@/shot.png"},
+            "--screenshot and --stats-file name the same file '@DIR@/shot.png'"},
+        RefusedCase{
+            "NarrationOverTheScriptsPuzzles",
+            {"--headless", "--keys", "{puzzles @DIR@/words.txt}", "--narration", "@DIR@/words.txt"},
+            "the key script's {puzzles} and --narration name the same file "
+            "'@DIR@/words.txt'"}),
     [](const testing::TestParamInfo<RefusedCase>& info) { return info.param.name; });
 
 // Outside text is quoted short, with whatever does not print named.

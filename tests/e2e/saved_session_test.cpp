@@ -155,6 +155,60 @@ INSTANTIATE_TEST_SUITE_P(
                     "grelvin: this code is damaged\n"}),
     [](const ::testing::TestParamInfo<OpeningCase>& info) { return std::string(info.param.name); });
 
+struct ListChangeCase {
+  const char* name;
+  std::string listAtReplay;
+  bool sessionNamesTheContent;  // false: a session saved before sessions named it
+  int replayStatus;
+  std::string standardError;
+};
+
+class ListChangedSinceSaved : public ::testing::TestWithParam<ListChangeCase> {};
+
+// A replay plays the list the session played, or is refused with the reason.
+TEST_P(ListChangedSinceSaved, RefusesTheReplayOfAnotherList) {
+  const TestFolder folder("grelvin-session-list");
+  const std::string list = folder.path("list.txt");
+  const std::string session = folder.path("session.keys");
+  std::ofstream(list) << "banana Fruit\npapaya Fruit\n";
+  const ProgramResult saved = runProgram({{GRELVIN_BINARY, "--headless", "--puzzles", list,
+                                           "--keys", "{Space}xa{Enter}", "--save-keys", session},
+                                          {},
+                                          60});
+  ASSERT_EQ(saved.exitStatus, 0) << saved.standardError;
+  std::string script = contentsOf(session);
+  const std::string content = "{puzzles-content ";
+  ASSERT_NE(script.find(content), std::string::npos) << script;
+  if (!GetParam().sessionNamesTheContent) {
+    script.erase(script.find(content),
+                 script.find('\n', script.find(content)) + 1 - script.find(content));
+    std::ofstream(session) << script;
+  }
+  std::ofstream(list) << GetParam().listAtReplay;
+  const ProgramResult replay =
+      runProgram({{GRELVIN_BINARY, "--headless", "--keys-file", session}, {}, 60});
+  EXPECT_EQ(replay.exitStatus, GetParam().replayStatus);
+  std::string expectedError = GetParam().standardError;
+  if (const std::size_t mark = expectedError.find("@LIST@"); mark != std::string::npos) {
+    expectedError.replace(mark, 6, list);
+  }
+  EXPECT_EQ(replay.standardError, expectedError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListChangedSinceSaved,
+    ::testing::Values(
+        ListChangeCase{"TheSameList", "banana Fruit\npapaya Fruit\n", true, 0, ""},
+        ListChangeCase{"TheSameListWrittenAnotherWay", "# mine\r\nBANANA\tFruit\r\npapaya Fruit\n",
+                       true, 0, ""},
+        ListChangeCase{"AnotherList", "banana Fruit\nmango Fruit\n", true, 2,
+                       "grelvin: the puzzle list '@LIST@' has changed since the session was "
+                       "saved, and the replay would play another game\n"},
+        ListChangeCase{"AnOlderSessionPlaysOn", "banana Fruit\nmango Fruit\n", false, 0, ""}),
+    [](const ::testing::TestParamInfo<ListChangeCase>& info) {
+      return std::string(info.param.name);
+    });
+
 TEST(SavedSessionFailure, IsSaidWithStatus1AndTheGameStillEnds) {
   const std::filesystem::path folder = makeTestFolder("grelvin-session-fail");
   const std::string missing = (folder / "no-such-folder" / "session.keys").string();

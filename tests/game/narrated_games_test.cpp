@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/picture.h"
+#include "platform/files/picture.h"
 
 namespace grelvin {
 namespace {

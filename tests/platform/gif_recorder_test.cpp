@@ -1,6 +1,6 @@
 // The GIF recorder on its own: pictures in, giflib's decoder on what comes out.
 
-#include "platform/headless/gif_recorder.h"
+#include "platform/files/gif_recorder.h"
 
 #include <gtest/gtest.h>
 

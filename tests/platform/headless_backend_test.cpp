@@ -1,5 +1,5 @@
 #include "platform/headless/headless_backend.h"
-#include "platform/headless/run_outputs.h"
+#include "platform/files/run_outputs.h"
 
 #include <gtest/gtest.h>
 

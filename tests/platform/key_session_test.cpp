@@ -56,13 +56,22 @@ TEST(KeySession, EveryKeyReadsBackAtItsTime) {
 
 TEST(KeySession, EndsJustAfterItsLastKeyAndNamesItsPuzzles) {
   KeySession session;
-  session.usePuzzles("/home/player/my words.txt");
+  session.usePuzzles("/home/player/my words.txt", "0123456789abcdef");
   session.keyArrived("a", 2.0);
   session.ended(2.0);
   const KeyScript read = parseKeyScript(scriptOf(session));
   EXPECT_EQ(read.settings.puzzles, "/home/player/my words.txt");
+  EXPECT_EQ(read.settings.puzzlesContent, "0123456789abcdef");
   EXPECT_EQ(read.settings.clockSeconds, 0.0);
   EXPECT_EQ(read.settings.untilSeconds, std::nextafter(2.0, 3.0));
+}
+
+// A session that ended as it began replays up to that moment, not to none at all.
+TEST(KeySession, EndingAtTheStartEndsJustAfterIt) {
+  KeySession session;
+  session.ended(0);
+  const KeyScript read = parseKeyScript(scriptOf(session));
+  EXPECT_EQ(read.settings.untilSeconds, std::nextafter(0.0, 1.0));
 }
 
 TEST(KeySession, NamesTheGameItOpenedWith) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/picture.h"
+#include "platform/files/picture.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/file_reading.h"
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "support/test_folder.h"
 #ifndef _WIN32
 #include "support/scoped_environment.h"

@@ -1,4 +1,4 @@
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

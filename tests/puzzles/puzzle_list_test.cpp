@@ -259,5 +259,26 @@ TEST(PuzzleFromAnswer, CountsCodePage437CharactersOneCellEach) {
   EXPECT_EQ(puzzle.occurrences, (std::array<float, kPositionCount>{5, 3, 5, 5, 3, 5, 5, 3}));
 }
 
+// A replay refuses a list whose digest differs from the saved one: any change a game could meet
+// changes it, and reading the same puzzles again does not.
+TEST(PuzzleListDigest, ChangesWithAnyPuzzleAndItsPlace) {
+  const PuzzleList list{puzzleFromAnswer("banana", "Fruit"), puzzleFromAnswer("papaya", "Fruit")};
+  const std::string digest = puzzleListDigest(list);
+  // Pinned: the page computes it too, and the desktop replays the page's sessions.
+  EXPECT_EQ(digest, "96d4c5a911d3705c");
+  EXPECT_EQ(puzzleListDigest(PuzzleList(list)), digest);
+  const std::vector<PuzzleList> changed{
+      {list[1], list[0]},
+      {list[0]},
+      {list[0], list[1], list[1]},
+      {list[0], puzzleFromAnswer("papaya", "Fruits")},
+      {list[0], puzzleFromAnswer("papayas", "Fruit")},
+      {puzzleFromAnswer("banan", "aFruit"), list[1]},
+  };
+  for (std::size_t index = 0; index < changed.size(); ++index) {
+    EXPECT_NE(puzzleListDigest(changed[index]), digest) << index;
+  }
+}
+
 }  // namespace
 }  // namespace grelvin

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 #include "game/puzzle_state.h"
 #include "platform/utf8.h"
 #include "support/scripted_run.h"

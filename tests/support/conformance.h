@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files/picture.h"
 #include "platform/frame.h"
-#include "platform/headless/picture.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {

@@ -98,6 +98,9 @@ RunningProgram::RunningProgram(const ProgramLaunch& launch)
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, error[1], STDERR_FILENO);
+  // Only the three standard streams: whatever else the test program inherited (from ctest, say)
+  // would count against the program's own limits and hold pipes open.
+  posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
 
   // The child starts with default signal handling and nothing blocked, whatever the test does.
   posix_spawnattr_t attributes;

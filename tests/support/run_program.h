@@ -22,7 +22,7 @@ struct ProgramResult {
 
 // How to start a program. arguments[0] is the program: a path, or a name looked up in PATH.
 // The environment is this process's own, with `environment` entries set (a value) or removed
-// (nullopt). Standard input is /dev/null.
+// (nullopt). Standard input is /dev/null; no other descriptor of the test program is inherited.
 struct ProgramLaunch {
   std::vector<std::string> arguments;
   std::map<std::string, std::optional<std::string>> environment;

@@ -8,9 +8,9 @@
 
 #include "platform/backend.h"
 #include "platform/calendar.h"
-#include "platform/headless/gif_recorder.h"
+#include "platform/files/gif_recorder.h"
+#include "platform/files/picture.h"
 #include "platform/headless/key_script.h"
-#include "platform/headless/picture.h"
 
 namespace grelvin {
 

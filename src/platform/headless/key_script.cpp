@@ -11,6 +11,7 @@
 #include "platform/calendar.h"
 #include "platform/clock.h"
 #include "platform/codepage437.h"
+#include "platform/key_script_directives.h"
 #include "platform/keys.h"
 #include "platform/shown_text.h"
 #include "platform/utf8.h"
@@ -18,15 +19,7 @@
 namespace grelvin {
 namespace {
 
-constexpr std::string_view kPauseName = "pause";
-constexpr std::string_view kAtName = "at";
-constexpr std::string_view kClockName = "clock";
-constexpr std::string_view kUntilName = "until";
-constexpr std::string_view kPuzzlesName = "puzzles";
-constexpr std::string_view kChallengeName = "challenge";
-constexpr std::string_view kDailyName = "daily";
-constexpr std::string_view kCodeName = "code";
-constexpr std::string_view kScanName = "scan";
+using Directive = KeyScriptDirectives;
 
 char lowerAscii(char c) {
   return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -138,13 +131,13 @@ class KeyScriptParser {
     const std::string_view words = trimBlanks(inside);
     const std::string_view name = words.substr(0, words.find_first_of(" \t"));
     const std::string_view value = trimBlanks(words.substr(name.size()));
-    if (equalsIgnoringCase(name, kPauseName)) {
+    if (equalsIgnoringCase(name, Directive::pause)) {
       if (pendingAtSeconds_) {
         fail("a key has a time and a pause");
       }
       const double seconds = pauseSecondsOf(value, inside);
       pendingPauseSeconds_ = pendingPauseSeconds_.value_or(0.0) + seconds;
-    } else if (equalsIgnoringCase(name, kAtName)) {
+    } else if (equalsIgnoringCase(name, Directive::at)) {
       if (pendingPauseSeconds_ || pendingAtSeconds_) {
         fail("a key has two times, or a time and a pause");
       }
@@ -153,35 +146,41 @@ class KeyScriptParser {
         fail("time '" + shownExcerpt(value) + "' is before the time of the key before");
       }
       pendingAtSeconds_ = lastAtSeconds_ = seconds;
-    } else if (equalsIgnoringCase(name, kClockName)) {
+    } else if (equalsIgnoringCase(name, Directive::clock)) {
       setOnce(keys_.settings.clockSeconds, secondsOf("clock", value, inside, kSecondsPerDay),
               inside);
       if (*keys_.settings.clockSeconds >= kSecondsPerDay) {
         fail("'{" + shownExcerpt(inside) + "}' is not a time of day (below 86400 seconds)");
       }
-    } else if (equalsIgnoringCase(name, kUntilName)) {
+    } else if (equalsIgnoringCase(name, Directive::until)) {
       setOnce(keys_.settings.untilSeconds, secondsOf("until", value, inside, kLongestScriptSeconds),
               inside);
-    } else if (equalsIgnoringCase(name, kPuzzlesName)) {
+    } else if (equalsIgnoringCase(name, Directive::puzzles)) {
       if (value.empty()) {
         fail("'{" + shownExcerpt(inside) + "}' needs a file or a name");
       }
       setOnce(keys_.settings.puzzles, std::string(value), inside);
-    } else if (equalsIgnoringCase(name, kChallengeName)) {
+    } else if (equalsIgnoringCase(name, Directive::puzzlesContent)) {
+      if (value.empty()) {
+        fail("'{" + shownExcerpt(inside) + "}' needs the list's digest");
+      }
+      setOnce(keys_.settings.puzzlesContent, std::string(value), inside);
+    } else if (equalsIgnoringCase(name, Directive::challenge)) {
       if (value.empty()) {
         fail("'{" + shownExcerpt(inside) + "}' needs a code");
       }
       setOnce(keys_.settings.challengeCode, std::string(value), inside);
       opensOnce(inside);
-    } else if (equalsIgnoringCase(name, kDailyName)) {
+    } else if (equalsIgnoringCase(name, Directive::daily)) {
       const std::optional<std::int64_t> dayNumber = parseIsoDate(value);
       if (!dayNumber) {
         fail("'{" + shownExcerpt(inside) + "}' needs a date (YYYY-MM-DD)");
       }
       setOnce(keys_.settings.dailyDayNumber, *dayNumber, inside);
       opensOnce(inside);
-    } else if (equalsIgnoringCase(name, kCodeName) || equalsIgnoringCase(name, kScanName)) {
-      const bool scan = equalsIgnoringCase(name, kScanName);
+    } else if (equalsIgnoringCase(name, Directive::code) ||
+               equalsIgnoringCase(name, Directive::scan)) {
+      const bool scan = equalsIgnoringCase(name, Directive::scan);
       const int code = codeOf(value, inside, scan ? 0 : 1);
       const char byte = static_cast<char>(code);
       if (scan) {

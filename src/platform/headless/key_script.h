@@ -42,6 +42,8 @@ struct KeyScriptSettings {
   std::optional<double> clockSeconds = {};
   std::optional<double> untilSeconds = {};
   std::optional<std::string> puzzles = {};
+  // What the list held when the session was saved (puzzleListDigest); nullopt for older ones.
+  std::optional<std::string> puzzlesContent = {};
   std::optional<std::string> challengeCode = {};
   std::optional<std::int64_t> dailyDayNumber = {};
   friend bool operator==(const KeyScriptSettings&, const KeyScriptSettings&) = default;
@@ -96,7 +98,8 @@ class KeyScriptError : public std::runtime_error {
 // extended key of scan code N, 0 to 255) name keys; {{ is a literal {, a lone } is itself; {pause
 // S} waits S seconds (fractions allowed, 0 or more) before the next key, and pauses in a row add
 // up; {at S} presses the next key S seconds after the start (never earlier than the key before).
-// {clock S}, {until S}, {puzzles NAME}, {challenge CODE} and {daily YYYY-MM-DD} set
+// {clock S}, {until S}, {puzzles NAME}, {puzzles-content DIGEST}, {challenge CODE} and {daily
+// YYYY-MM-DD} set
 // KeyScriptSettings, each once (a challenge or a day, not both; a code is read when the game
 // opens with it). Names are read in any
 // case ({enter}). Line breaks are skipped, so a script may be laid out over lines. No pause, not

@@ -7,8 +7,8 @@
 
 // The few things the program asks of the operating system that differ between POSIX systems and
 // Windows, each side in a file of its own (os_posix.cpp, os_windows.cpp). The file reader
-// (file_reading.h) and the output writer (headless/output_file.h) have their Windows sides here
-// too (file_reading_windows.cpp, output_file_windows.cpp).
+// (file_reading.h) has its Windows side here too (file_reading_windows.cpp); the output writer's
+// sides are beside it in files/.
 namespace grelvin::os {
 
 // Gives each of standard input, output and error that is closed a harmless file (/dev/null), so

@@ -7,8 +7,8 @@
 
 #include "platform/picture_changes.h"
 #include "platform/program_exit.h"
+#include "platform/sdl/display_unavailable.h"
 #include "platform/sdl/renderer_presenter.h"
-#include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/surface_presenter.h"
 #include "platform/sdl/window_geometry.h"

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "platform/sdl/sdl_backend.h"
+#include "platform/sdl/display_unavailable.h"
 
 namespace grelvin {
 namespace {

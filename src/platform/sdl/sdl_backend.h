@@ -2,20 +2,14 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/sdl/display_unavailable.h"
 #include "platform/sdl/sdl_options.h"
 
 namespace grelvin {
-
-// Thrown when no display can be opened.
-class DisplayUnavailable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The player's backend: an SDL2 window, keyboard and a square-wave PC speaker, as thin glue over
 // the parts in this folder: GameWindow (window and presentation), Keyboard (key tables),

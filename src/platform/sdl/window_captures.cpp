@@ -5,15 +5,23 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/headless/run_outputs.h"
+#include "platform/files/run_outputs.h"
 #include "platform/os/os.h"
 
 namespace grelvin {
 namespace {
 
 constexpr char kCaptureSubfolder[] = "Grel Vin";
+constexpr std::string_view kCapturePrefix = "grelvin-";
+constexpr std::string_view kPictureExtension = ".png";
+constexpr std::string_view kRecordingExtension = ".gif";
 
 }  // namespace
+
+bool mayBeACaptureName(std::string_view fileName) {
+  return fileName.starts_with(kCapturePrefix) &&
+         (fileName.ends_with(kPictureExtension) || fileName.ends_with(kRecordingExtension));
+}
 
 std::string defaultCaptureFolder() {
   const std::string pictures = os::picturesFolder();
@@ -36,7 +44,7 @@ void WindowCaptures::framePresented(const Frame& frame, double nowSeconds) {
 }
 
 // grelvin-YYYYMMDD-HHMMSS.png, with -2, -3... when a capture of that second is there.
-std::string WindowCaptures::newFileName(const char* extension, std::string& error) const {
+std::string WindowCaptures::newFileName(std::string_view extension, std::string& error) const {
   if (folder_.empty()) {
     error = "no pictures folder for captures (HOME is not set); give one with --capture-dir";
     return {};
@@ -56,7 +64,7 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
   constexpr int kMostTries = 100;
   for (int number = 1; number <= kMostTries; ++number) {
     std::string name = folder_;
-    name.append("/grelvin-").append(stamp);
+    name.append("/").append(kCapturePrefix).append(stamp);
     if (number > 1) {
       name.append("-").append(std::to_string(number));
     }
@@ -72,7 +80,7 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
 
 WindowCaptures::Outcome WindowCaptures::savePicture() {
   Outcome outcome;
-  outcome.path = newFileName(".png", outcome.error);
+  outcome.path = newFileName(kPictureExtension, outcome.error);
   if (outcome.path.empty()) {
     return outcome;
   }
@@ -90,7 +98,7 @@ WindowCaptures::Outcome WindowCaptures::toggleRecording(double nowSeconds) {
     recordingFile_.reset();
     return outcome;
   }
-  outcome.path = newFileName(".gif", outcome.error);
+  outcome.path = newFileName(kRecordingExtension, outcome.error);
   if (outcome.path.empty()) {
     return outcome;
   }

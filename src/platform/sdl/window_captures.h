@@ -2,11 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "platform/files/gif_recorder.h"
+#include "platform/files/output_file.h"
+#include "platform/files/picture.h"
 #include "platform/frame.h"
-#include "platform/headless/gif_recorder.h"
-#include "platform/headless/output_file.h"
-#include "platform/headless/picture.h"
 
 namespace grelvin {
 
@@ -36,7 +37,7 @@ class WindowCaptures {
   bool recording() const { return recorder_ != nullptr; }
 
  private:
-  std::string newFileName(const char* extension, std::string& error) const;
+  std::string newFileName(std::string_view extension, std::string& error) const;
 
   std::string folder_;
   GifScale recordingScale_;
@@ -47,6 +48,10 @@ class WindowCaptures {
   std::unique_ptr<OutputFile> recordingFile_;
   std::string recordingPath_;
 };
+
+// Whether a capture may be saved under this name (without its folder): "grelvin-" and a stamp,
+// then ".png" or ".gif".
+bool mayBeACaptureName(std::string_view fileName);
 
 // $XDG_PICTURES_DIR (or the pictures folder of ~/.config/user-dirs.dirs, or ~/Pictures) with
 // "Grel Vin" added; "" without a home.

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/gif_recorder.h"
+#include "platform/files/gif_recorder.h"
 
 namespace {
 

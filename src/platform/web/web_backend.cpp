@@ -11,7 +11,6 @@
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
-#include "platform/web/web_puzzle_lists.h"
 
 // The JavaScript side of the backend. Each function hands over to the page object of page.js;
 // pointers are offsets into the wasm memory (HEAPU8, HEAP32).
@@ -111,9 +110,8 @@ static_assert(sizeof(Rgb) == 3, "the page reads the palette as red, green, blue 
 
 }  // namespace
 
-WebBackend::WebBackend(PuzzleList& onePlayerPuzzles)
-    : onePlayerPuzzles_(onePlayerPuzzles),
-      startMilliseconds_(emscripten_get_now()),
+WebBackend::WebBackend()
+    : startMilliseconds_(emscripten_get_now()),
       startTimeOfDaySeconds_(grelvin_page_time_of_day_seconds()),
       startDayNumber_(static_cast<std::int64_t>(grelvin_page_day_number(startTimeOfDaySeconds_))) {
   std::string names;
@@ -162,9 +160,8 @@ void WebBackend::waitUntil(double deadlineSeconds) {
     const double remainingSeconds = deadlineSeconds - nowSeconds();
     grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
   }
-  const std::optional<std::string> chosen = takeChosenPuzzleList(onePlayerPuzzles_);
-  if (chosen && puzzleListChosen_) {
-    puzzleListChosen_(*chosen);
+  if (woken_) {
+    woken_();
   }
 }
 

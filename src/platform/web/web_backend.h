@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "puzzles/puzzle_list.h"
 
 namespace grelvin {
 
@@ -14,11 +13,10 @@ namespace grelvin {
 // and touch handlers, a wait suspends the game's stack (Asyncify) until a timer or a key wakes it,
 // and tones are square waves through Web Audio. The page's side of each call is in page.js (the
 // object Module.grelvinPage); web_backend.cpp holds the JavaScript glue. The page's letter board
-// follows what the game waits for, and a list of puzzles chosen on the page replaces
-// `onePlayerPuzzles` when the game next wakes (never while it picks a puzzle).
+// follows what the game waits for.
 class WebBackend : public Backend {
  public:
-  explicit WebBackend(PuzzleList& onePlayerPuzzles);
+  WebBackend();
 
   double nowSeconds() override;
   double startTimeOfDaySeconds() override { return startTimeOfDaySeconds_; }
@@ -35,11 +33,9 @@ class WebBackend : public Backend {
   void inputAwaited(const AwaitedInputNotice& notice) override;
   std::optional<PicturePoint> takePicturePress() override;
 
-  // Told the name of each list chosen on the page once the game uses it (see
-  // takeChosenPuzzleList).
-  void onPuzzleListChosen(std::function<void(const std::string&)> chosen) {
-    puzzleListChosen_ = std::move(chosen);
-  }
+  // Told at the end of every wait, as the game wakes: where what the player chose on the page
+  // meanwhile (a puzzle list) is taken, never while the game picks a puzzle.
+  void onWake(std::function<void()> woken) { woken_ = std::move(woken); }
 
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
@@ -47,8 +43,7 @@ class WebBackend : public Backend {
   void showFailure(const std::string& message);
 
  private:
-  PuzzleList& onePlayerPuzzles_;
-  std::function<void(const std::string&)> puzzleListChosen_;
+  std::function<void()> woken_;
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
   std::int64_t startDayNumber_ = 0;

@@ -11,16 +11,15 @@
 #include <optional>
 #include <string>
 
-#include "game/game_flow.h"
 #include "game/statistics.h"
-#include "platform/key_session.h"
+#include "game_run.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/web/page_text.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_puzzle_lists.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
-#include "puzzles/daily_puzzle.h"
 #include "puzzles/general_list.h"
 
 // The sharing side of the page (share.js, the object Module.grelvinShare).
@@ -103,23 +102,34 @@ void storeStatistics(const grelvin::Statistics& statistics) {
                                 grelvin::statisticsTable(statistics).c_str());
 }
 
-// What the page asks of the game while it runs, set up by main before the game starts: the
-// exported functions below have no other way to reach the running game's services.
-struct PageKeeping {
-  grelvin::KeySession session;
+// The page's stores: the statistics in the browser's storage (each round added to them as they
+// are then, so that another tab's rounds are not lost), today's result and a damaged code said
+// on the page.
+class PageStores : public grelvin::RunStores {
+ public:
+  void countRound(const std::string& sourceName, bool won, int misses) override {
+    grelvin::Statistics statistics = storedStatistics();
+    statistics.recordRound(sourceName, won, misses);
+    storeStatistics(statistics);
+  }
+  void keepDailyResult(std::int64_t, const std::string& line) override {
+    // The page keeps the first result of each day; it knows the day by this start.
+    const std::string dayStart = line.substr(0, line.find(':') + 1);
+    grelvin_share_daily_result(line.c_str(), dayStart.c_str());
+  }
+  void challengeDamaged() override { grelvin_share_damaged(); }
+};
+
+// The running game as the page's exported functions reach it, set up by main before the game
+// starts: they have no other way to reach it.
+struct PageRun {
+  const grelvin::GameRun* run = nullptr;
   // The game's services while it runs; null before and after.
   const grelvin::Services* services = nullptr;
   // The game's time at its end, once it has ended.
   std::optional<double> endedSeconds;
-  // The one-player puzzle list in use, as the session and the statistics name it ("" for the
-  // built-in puzzles).
-  std::string puzzleListName;
-  // Whether a one-player puzzle has been picked, and whether the list changed after that: a
-  // replay plays one list from its start, so such a session cannot be replayed.
-  bool onePlayerPicked = false;
-  bool listChangedAfterPick = false;
 };
-PageKeeping* keepingForThePage = nullptr;
+PageRun* runForThePage = nullptr;
 
 // More than any code or form field the game takes, so that a longer one is still refused whole.
 constexpr int kMostTextBytes = 1024;
@@ -132,41 +142,25 @@ std::string formField(int field) {
       .value_or("");
 }
 
-// The game the address asks for first, as in the desktop's --challenge and --daily; a saved
-// session names it too.
-grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
-  grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}, {}};
+// What the address asks for first, as the desktop's --challenge and --daily; the page keeps
+// every session, so that "Save session" can give it.
+grelvin::RunChoices pageChoices() {
+  grelvin::RunChoices choices;
+  choices.onePlayerPuzzles = grelvin::builtinPuzzles();
+  choices.keepSession = true;
   const int opening = grelvin_share_opening();
   if (opening == 1) {
-    const std::optional<grelvin::Challenge> challenge = grelvin::readChallengeCode(
-        grelvin::textFromPage(grelvin_share_challenge_code, kMostTextBytes + 1).value_or(""));
-    if (!challenge) {
-      grelvin_share_damaged();
-      return setup;
-    }
-    session.openedWithChallenge(grelvin::makeChallengeCode(*challenge));
-    setup.opening = grelvin::OpeningGame{
-        grelvin::PuzzleSource::Challenge,
-        {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
+    // A code longer than the room is cut short and refused by its length all the same.
+    choices.challengeCode =
+        grelvin::textFromPage(grelvin_share_challenge_code, kMostTextBytes + 1).value_or("");
   } else if (opening == 2) {
     if (grelvin::generalListText().empty()) {
       grelvin_share_daily_unavailable();
-      return setup;
+    } else {
+      choices.daily = true;
     }
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
-    setup.gameEnded = [](const grelvin::GameEnd& end) {
-      if (end.state.source != grelvin::PuzzleSource::Daily) {
-        return;
-      }
-      const std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
-                                                        static_cast<int>(end.state.wrongGuesses),
-                                                        static_cast<int>(end.state.guessAllowance));
-      // The page keeps the first result of each day; it knows the day by this start.
-      const std::string dayStart = line.substr(0, line.find(':') + 1);
-      grelvin_share_daily_result(line.c_str(), dayStart.c_str());
-    };
   }
-  return setup;
+  return choices;
 }
 
 }  // namespace
@@ -185,21 +179,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_make_challenge() {
 
 // The session so far as a key script for the headless mode, ending now, handed to the page.
 extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_save_session() {
-  const PageKeeping* keeping = keepingForThePage;
-  if (keeping == nullptr || (keeping->services == nullptr && !keeping->endedSeconds)) {
+  const PageRun* page = runForThePage;
+  if (page == nullptr || (page->services == nullptr && !page->endedSeconds)) {
     grelvin_keep_session("", "the game has not started yet");
     return;
   }
-  if (keeping->listChangedAfterPick) {
-    grelvin_keep_session("",
-                         "the one-player puzzle list changed during the game, and a replay plays "
-                         "one list; reload the page to start a session with the list chosen");
-    return;
-  }
-  grelvin::KeySession session = keeping->session;
-  session.ended(keeping->endedSeconds ? *keeping->endedSeconds : keeping->services->gameSeconds());
   std::string why;
-  const std::string script = session.script(why);
+  const std::string script = page->run->sessionScript(
+      page->endedSeconds ? *page->endedSeconds : page->services->gameSeconds(), why);
   grelvin_keep_session(script.c_str(), why.c_str());
 }
 
@@ -222,41 +209,24 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
 
 int main() {
   // Kept beyond main's return: the page may save the session of a game that has ended.
-  static PageKeeping keeping;
-  // The page may replace the one-player list while the game runs (the one the player chose).
-  grelvin::GameFlowSetup setup = gameSetup(keeping.session);
-  grelvin::WebBackend backend(setup.onePlayerPuzzles);
-  grelvin::Services services(backend);
-  grelvin::PuzzleState state;
-  keeping.services = &services;
-  keepingForThePage = &keeping;
-  services.recordKeysInto(&keeping.session);
-  backend.onPuzzleListChosen([&state](const std::string& name) {
-    if (state.source == grelvin::PuzzleSource::OnePlayerPick && state.letterCount > 0) {
-      keeping.onePlayerPicked = true;  // a round of the list before is under way
+  static PageStores stores;
+  static grelvin::GameRun run(pageChoices(), stores);
+  static PageRun page{&run, nullptr, std::nullopt};
+  grelvin::WebBackend backend;
+  // A list chosen on the page replaces the one-player list as the game wakes.
+  backend.onWake([] {
+    if (const std::optional<std::string> chosen =
+            grelvin::takeChosenPuzzleList(run.onePlayerPuzzles())) {
+      run.puzzleListChosen(*chosen);
     }
-    keeping.listChangedAfterPick = keeping.listChangedAfterPick || keeping.onePlayerPicked;
-    keeping.puzzleListName = name;
-    keeping.session.usePuzzles(name);
   });
-  if (setup.opening && setup.opening->source == grelvin::PuzzleSource::Daily) {
-    keeping.session.openedWithDaily(services.localDayNumber());
-  }
+  grelvin::Services services(backend);
+  page.services = &services;
+  runForThePage = &page;
   grelvin_show_statistics();
   int status = 0;
   try {
-    // Each round is added to the statistics as the browser keeps them then, as on the desktop,
-    // so that another tab's rounds are not lost.
-    setup.roundEnded = [](grelvin::RoundOutcome outcome, const grelvin::PuzzleState& ended) {
-      keeping.onePlayerPicked =
-          keeping.onePlayerPicked || ended.source == grelvin::PuzzleSource::OnePlayerPick;
-      grelvin::Statistics statistics = storedStatistics();
-      statistics.recordRound(grelvin::sourceName(ended.source, keeping.puzzleListName),
-                             outcome == grelvin::RoundOutcome::Won,
-                             static_cast<int>(ended.wrongGuesses));
-      storeStatistics(statistics);
-    };
-    grelvin::runGameFlow(services, state, setup);
+    run.play(services);
   } catch (const grelvin::ProgramExit& exit) {
     backend.showEnded();
     status = exit.status;
@@ -267,8 +237,8 @@ int main() {
     backend.showFailure("an unknown error");
     status = 1;
   }
-  services.recordKeysInto(nullptr);
-  keeping.endedSeconds = services.gameSeconds();
-  keeping.services = nullptr;
+  run.ended(services);
+  page.endedSeconds = services.gameSeconds();
+  page.services = nullptr;
   return status;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace grelvin {
 
@@ -53,7 +54,7 @@ class OutputFile {
   enum class Kind { Closed, Replacing, Straight };
 
   void failWith(const std::string& what);
-  // The system's side (output_file.cpp, os/output_file_windows.cpp).
+  // The system's side (output_file_posix.cpp, output_file_windows.cpp).
   void discard();
   std::string commitReplacing();  // the temporary file takes the name
   static bool writeAll(int descriptor, std::string_view bytes);
@@ -77,5 +78,15 @@ std::string writeOutputFile(const std::string& path, std::string_view bytes);
 // Whether two names lead to one file: the same file where both exist (links included), else the
 // same name once resolved.
 bool nameTheSameFile(const std::string& first, const std::string& second);
+
+// A file a run reads or writes, with the option that named it ("--puzzles").
+struct RunFile {
+  std::string_view option;
+  std::string path;  // "" for none
+};
+
+// The first two of `files` that lead to one file, as a message ("--puzzles and --narration name
+// the same file 'words.txt'"): the one would be written over the other. "" when all are apart.
+std::string sameFileMessage(const std::vector<RunFile>& files);
 
 }  // namespace grelvin

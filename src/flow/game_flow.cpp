@@ -1,4 +1,4 @@
-#include "game/game_flow.h"
+#include "flow/game_flow.h"
 
 #include "puzzles/catalogue.h"
 #include "puzzles/daily_puzzle.h"

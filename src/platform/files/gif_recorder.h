@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/screen_mode.h"
 
 namespace grelvin {

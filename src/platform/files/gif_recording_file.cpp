@@ -1,8 +1,8 @@
 // Writing a finished recording to a file: apart from the recorder, which the web page's
 // recorder program uses without any file.
 
-#include "platform/headless/gif_recorder.h"
-#include "platform/headless/output_file.h"
+#include "platform/files/gif_recorder.h"
+#include "platform/files/output_file.h"
 
 namespace grelvin {
 

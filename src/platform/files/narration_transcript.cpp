@@ -1,4 +1,4 @@
-#include "platform/headless/narration_transcript.h"
+#include "platform/files/narration_transcript.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "platform/headless/picture.h"
+#include "platform/files/picture.h"
 
 #include <algorithm>
 #include <cstring>

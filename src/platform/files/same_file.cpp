@@ -2,7 +2,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 
@@ -26,6 +27,20 @@ bool nameTheSameFile(const std::string& first, const std::string& second) {
                                            : path.lexically_normal();
   };
   return resolved(first) == resolved(second);
+}
+
+std::string sameFileMessage(const std::vector<RunFile>& files) {
+  for (std::size_t first = 0; first < files.size(); ++first) {
+    for (std::size_t second = first + 1; second < files.size(); ++second) {
+      if (!files[first].path.empty() && !files[second].path.empty() &&
+          nameTheSameFile(files[first].path, files[second].path)) {
+        return std::string(files[first].option) + " and " + std::string(files[second].option) +
+               " name the same file '" + shownExcerpt(files[second].path, kFileNameCharacters) +
+               "'";
+      }
+    }
+  }
+  return {};
 }
 
 }  // namespace grelvin

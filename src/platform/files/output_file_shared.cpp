@@ -1,11 +1,11 @@
 // The output writer's parts that are the same on every system; the system's own sides are
-// output_file.cpp (POSIX) and os/output_file_windows.cpp.
+// output_file_posix.cpp and output_file_windows.cpp.
 
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/shown_text.h"
 
 namespace grelvin {

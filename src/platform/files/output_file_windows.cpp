@@ -16,7 +16,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/os/windows_text.h"
 #include "platform/shown_text.h"
 

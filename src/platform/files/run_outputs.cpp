@@ -1,4 +1,4 @@
-#include "platform/headless/run_outputs.h"
+#include "platform/files/run_outputs.h"
 
 #include <png.h>
 

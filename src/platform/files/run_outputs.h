@@ -3,8 +3,8 @@
 #include <string>
 
 #include "platform/display.h"
-#include "platform/headless/output_file.h"
-#include "platform/headless/picture.h"
+#include "platform/files/output_file.h"
+#include "platform/files/picture.h"
 
 namespace grelvin {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/headless/output_file.h"
+#include "platform/files/output_file.h"
 #include "platform/narration_relay.h"
 
 namespace grelvin {

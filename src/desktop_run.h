@@ -1,0 +1,32 @@
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include "platform/headless/headless_options.h"
+#include "platform/narration_options.h"
+#include "platform/sdl/sdl_options.h"
+#include "puzzles/sharing_options.h"
+#include "run_options.h"
+#include "statistics_options.h"
+
+namespace grelvin {
+
+// Everything the command line can ask for, each part's in its own record.
+struct DesktopOptions {
+  RunOptions run;
+  SharingOptions sharing;
+  SdlOptions window;
+  NarrationOptions narration;
+  HeadlessRunOptions headless;
+  StatisticsOptions statistics;
+};
+
+// Every part's options on the one command line, in the order the help lists them, and which
+// of them go together.
+void addDesktopOptions(CLI::App& app, DesktopOptions& options);
+
+// The game on the desktop, in its window or headless, with its files. The status to exit with.
+int runHeadless(const DesktopOptions& options);
+int runWindowed(const DesktopOptions& options);
+
+}  // namespace grelvin

@@ -1,0 +1,47 @@
+#include "puzzles/sharing_options.h"
+
+#include <iostream>
+
+#include "platform/program_exit.h"
+#include "puzzles/challenge_code.h"
+
+namespace grelvin {
+
+void addSharingOptions(CLI::App& app, SharingOptions& options,
+                       const std::string& defaultPageAddress) {
+  options.pageAddress = defaultPageAddress;
+  auto* shared = app.add_option_group("Sharing", "Challenge codes and today's puzzle.");
+  // Three texts, the category possibly empty (which a list of values would drop).
+  auto* makeChallenge =
+      shared
+          ->add_option("--make-challenge", options.challengeToMake,
+                       "Print a code and a page address that play this puzzle, then exit")
+          ->type_name("WORD CATEGORY GUESSES");
+  shared
+      ->add_option(
+          "--page-address", options.pageAddress,
+          "The web page that --make-challenge links to (default " + defaultPageAddress + ")")
+      ->needs(makeChallenge)
+      ->type_name("URL");
+  auto* challenge =
+      shared
+          ->add_option("--challenge", options.challengeCode, "Play the puzzle of a challenge code")
+          ->type_name("CODE");
+  auto* daily = shared->add_flag("--daily", options.daily, "Play today's puzzle");
+  challenge->excludes(daily);
+  makeChallenge->excludes(challenge)->excludes(daily);
+}
+
+int printChallenge(const SharingOptions& options) {
+  const auto& [word, category, guesses] = *options.challengeToMake;
+  const TypedChallenge made = challengeFromTyped(word, category, guesses);
+  if (!made.fault.empty()) {
+    std::cerr << "grelvin: " << made.fault << '\n';
+    return kBadUsageStatus;
+  }
+  const std::string code = makeChallengeCode(made.challenge);
+  std::cout << code << '\n' << options.pageAddress << "#challenge=" << code << '\n';
+  return 0;
+}
+
+}  // namespace grelvin
