@@ -26,6 +26,7 @@
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/puzzle_list_file.h"
+#include "settings_file.h"
 
 namespace grelvin {
 namespace {
@@ -150,8 +151,9 @@ const CLI::Validator kIsoDate(
     },
     "");
 
-// --make-challenge: the code and the page address that plays it on standard output, or the
-// reason the puzzle is refused on standard error; the status to exit with.
+// --make-challenge: on standard output the code and the page address that plays it, or without a
+// page address how to play it; or the reason the puzzle is refused on standard error. The
+// status to exit with.
 int printChallenge(const std::vector<std::string>& typed, const std::string& pageAddress) {
   const TypedChallenge made = challengeFromTyped(typed[0], typed[1], typed[2]);
   if (!made.fault.empty()) {
@@ -159,8 +161,30 @@ int printChallenge(const std::vector<std::string>& typed, const std::string& pag
     return kBadUsageStatus;
   }
   const std::string code = makeChallengeCode(made.challenge);
-  std::cout << code << '\n' << pageAddress << "#challenge=" << code << '\n';
+  if (pageAddress.empty()) {
+    std::cout << code << "\nPlay it with: grelvin --challenge " << code
+              << "\nor on any Grel Vin page: #challenge=" << code << '\n';
+  } else {
+    std::cout << code << '\n' << pageAddress << "#challenge=" << code << '\n';
+  }
   return 0;
+}
+
+// WIDTHxHEIGHT, each from 1 to 16384 pixels.
+std::optional<WindowPixels> parseWindowPixels(const std::string& text) {
+  constexpr int kLargestSide = 16384;
+  WindowPixels size;
+  const char* const end = text.data() + text.size();
+  const auto [widthEnd, widthError] = std::from_chars(text.data(), end, size.width);
+  if (widthError != std::errc{} || widthEnd == end || *widthEnd != 'x') {
+    return std::nullopt;
+  }
+  const auto [heightEnd, heightError] = std::from_chars(widthEnd + 1, end, size.height);
+  if (heightError != std::errc{} || heightEnd != end || size.width < 1 || size.height < 1 ||
+      size.width > kLargestSide || size.height > kLargestSide) {
+    return std::nullopt;
+  }
+  return size;
 }
 
 const CLI::Validator kFileName(
@@ -243,8 +267,9 @@ CommandLine readCommandLine(int argc, char** argv) {
           ->type_name("WORD CATEGORY GUESSES");
   shared
       ->add_option("--page-address", pageAddress,
-                   "The web page that --make-challenge links to (default " + pageAddress + ")")
-      ->needs(makeChallenge)
+                   "The web page that --make-challenge links to (default " +
+                       (pageAddress.empty() ? std::string("none: the code alone") : pageAddress) +
+                       ")")
       ->type_name("URL");
   auto* challenge =
       shared
@@ -264,6 +289,20 @@ CommandLine readCommandLine(int argc, char** argv) {
                            " to " + std::to_string(kLargestScale))
           ->transform(wholeNumberFrom(kSmallestScale, kLargestScale))
           ->type_name("N");
+  auto* windowSize =
+      window
+          ->add_option_function<std::string>(
+              "--window-size",
+              [&options](const std::string& text) {
+                options.window.windowSize = parseWindowPixels(text);
+              },
+              "Window size in pixels, kept as the window was left; --scale wins")
+          ->check(CLI::Validator(
+              [](const std::string& text) -> std::string {
+                return parseWindowPixels(text) ? "" : "must be WIDTHxHEIGHT, 1 to 16384 each";
+              },
+              ""))
+          ->type_name("WxH");
   auto* square = window->add_flag("--square-pixels", options.window.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.window.mute, "Play without sound");
@@ -367,10 +406,11 @@ CommandLine readCommandLine(int argc, char** argv) {
                  "Keep the statistics in FILE (a headless run keeps them only there)")
       ->transform(kFileName)
       ->type_name("FILE");
-  for (CLI::Option* option : {fullscreen, scale, square, captureDir, speak}) {
+  for (CLI::Option* option : {fullscreen, scale, windowSize, square, captureDir, speak}) {
     option->excludes(headless);
   }
   stats->excludes(headless);
+  PlayerSettings settings(app);
 
   try {
     app.parse(argc, argv);
@@ -378,6 +418,21 @@ CommandLine readCommandLine(int argc, char** argv) {
     std::cerr << "grelvin: " << messageFor(error, app)
               << "\nRun 'grelvin --help' for the options.\n";
     commandLine.exitNow = kBadUsageStatus;
+    return commandLine;
+  }
+  if (!wantsHelp && !wantsVersion) {
+    const auto commandLineOnly = std::make_tuple(options, puzzles, pageAddress, challengeToMake);
+    const SettingsOutcome read = settings.read(options.headless, options.window.verbose, [&] {
+      std::tie(options, puzzles, pageAddress, challengeToMake) = commandLineOnly;
+    });
+    commandLine.exitNow = read.exitNow;
+    options.settingsFile = read.keptIn;
+    options.speechChosen = read.speechChosen;
+    if (read.scaleOnCommandLine) {
+      options.window.windowSize.reset();
+    }
+  }
+  if (commandLine.exitNow) {
     return commandLine;
   }
   if (wantsHelp) {

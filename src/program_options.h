@@ -45,6 +45,10 @@ struct ProgramOptions {
   bool daily = false;
   // --date: the headless clock's date at the start, as a day number.
   std::optional<std::int64_t> startDayNumber;
+  // The settings file the window keeps its state in; "" for none.
+  std::string settingsFile;
+  // Whether the command line or the settings said speak or not; else a screen reader may ask.
+  bool speechChosen = false;
 };
 
 // The options, or the status to exit with at once: 0 after --help, --version or
