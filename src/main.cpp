@@ -3,6 +3,7 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <new>
@@ -28,9 +29,11 @@
 #include "program_options.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
+#include "settings_file.h"
 #include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
+#include "platform/os/screen_reader_status.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/speech/speech_dispatcher_voice.h"
 #endif
@@ -46,8 +49,10 @@ constexpr int kOutOfMemoryStatus = 1;
 enum class DailyKeeping { KeepFirstResult, None };
 
 // The game the options ask for: a challenge or today's puzzle first, when asked, then the menu.
-// A damaged code is said on standard error, and the game starts at the menu as usual.
-grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping) {
+// A damaged code is said on standard error, and the game starts at the menu as usual. Today's
+// result goes to standard output, and to `showResult` when given.
+grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKeeping keeping,
+                                 std::function<void(const std::string&)> showResult = {}) {
   grelvin::GameFlowSetup setup{options.onePlayerPuzzles, std::nullopt, {}, {}};
   if (options.challengeCode) {
     const std::optional<grelvin::Challenge> challenge =
@@ -61,7 +66,7 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
         {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
   } else if (options.daily) {
     setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
-    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+    setup.gameEnded = [keeping, showResult](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
       }
@@ -73,6 +78,9 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
         line = grelvin::firstResultOfDay(path, end.dayNumber, line);
       }
       std::cout << line << std::endl;
+      if (showResult) {
+        showResult(line);
+      }
     };
   }
   return setup;
@@ -416,8 +424,33 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   return status;
 }
 
-int runWindowed(const grelvin::ProgramOptions& options) {
 #if GRELVIN_WITH_SDL
+// The window as the player leaves it, kept in the settings when it changed.
+void keepWindow(const std::string& settingsFile, const grelvin::SdlBackend& backend) {
+  const grelvin::SdlBackend::WindowAsLeft left = backend.windowAsLeft();
+  if (settingsFile.empty() || !left.changed) {
+    return;
+  }
+  if (const std::string message =
+          grelvin::keepWindowSettings(settingsFile, left.fullscreen, left.size);
+      !message.empty()) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+}
+#endif
+
+int runWindowed(const grelvin::ProgramOptions& chosenOptions) {
+#if GRELVIN_WITH_SDL
+  // Speech is on from the first screen when the desktop's screen reader runs, unless the command
+  // line or the settings said otherwise.
+  grelvin::ProgramOptions options = chosenOptions;
+  if (!options.speechChosen) {
+    const grelvin::os::ScreenReaderStatus reader = grelvin::os::screenReaderStatus();
+    options.speak = reader.running.value_or(false);
+    if (options.window.verbose) {
+      std::cerr << "grelvin: " << reader.found << (options.speak ? ": speaking" : "") << '\n';
+    }
+  }
   std::optional<grelvin::SdlBackend> backend;
   try {
     backend.emplace(options.window);
@@ -429,7 +462,9 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
+  const grelvin::GameFlowSetup setup =
+      gameSetup(options, DailyKeeping::KeepFirstResult,
+                [&backend](const std::string& line) { backend->showDailyResult(line); });
   RunNarration narration(options);
   if (!narration.opened()) {
     return kOutputFailedStatus;
@@ -449,9 +484,10 @@ int runWindowed(const grelvin::ProgramOptions& options) {
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
   }
+  keepWindow(options.settingsFile, *backend);
   return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
-  (void)options;
+  (void)chosenOptions;
   std::cerr << "grelvin: this build has no window; run with --headless\n";
   return kNoDisplayStatus;
 #endif

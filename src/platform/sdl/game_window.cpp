@@ -45,7 +45,11 @@ GameWindow::GameWindow(const SdlOptions& options, const VerboseLog& log, const X
   if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
     usable = PixelSize{bounds.w, bounds.h};
   }
-  const PixelSize size = fittingWindowSize(usable, options_.squarePixels, options_.scale);
+  const PixelSize size =
+      options_.windowSize && !options_.scale
+          ? keptWindowSize({options_.windowSize->width, options_.windowSize->height}, usable)
+          : fittingWindowSize(usable, options_.squarePixels, options_.scale);
+  windowedSize_ = {size.width, size.height};
   if (usable) {
     log_.note("usable desktop ", usable->width, "x", usable->height, ", window ", size.width, "x",
               size.height);
@@ -154,9 +158,21 @@ void GameWindow::redraw() {
   presenter_->redraw(picture_, drawableSize());
 }
 
-void GameWindow::showTitleNote(const std::string& note) {
-  SDL_SetWindowTitle(
-      window_, note.empty() ? kWindowTitle : (std::string(kWindowTitle) + " - " + note).c_str());
+void GameWindow::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+WindowPixels GameWindow::windowedSize() const {
+  if (fullscreen()) {
+    return windowedSize_;
+  }
+  WindowPixels size;
+  SDL_GetWindowSize(window_, &size.width, &size.height);
+  return size;
 }
 
 void GameWindow::present(const Frame& frame) {
@@ -187,7 +203,10 @@ void GameWindow::present(const Frame& frame) {
 }
 
 void GameWindow::toggleFullscreen() {
-  const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool isFullscreen = fullscreen();
+  if (!isFullscreen) {
+    windowedSize_ = windowedSize();
+  }
   SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(isFullscreen ? SDL_ENABLE : SDL_DISABLE);
   redraw();
