@@ -167,12 +167,7 @@ bool GameWindow::fullscreen() const {
 }
 
 WindowPixels GameWindow::windowedSize() const {
-  if (fullscreen()) {
-    return windowedSize_;
-  }
-  WindowPixels size;
-  SDL_GetWindowSize(window_, &size.width, &size.height);
-  return size;
+  return windowedSize_;
 }
 
 void GameWindow::present(const Frame& frame) {
@@ -204,9 +199,6 @@ void GameWindow::present(const Frame& frame) {
 
 void GameWindow::toggleFullscreen() {
   const bool isFullscreen = fullscreen();
-  if (!isFullscreen) {
-    windowedSize_ = windowedSize();
-  }
   SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(isFullscreen ? SDL_ENABLE : SDL_DISABLE);
   redraw();
@@ -215,6 +207,11 @@ void GameWindow::toggleFullscreen() {
 void GameWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      // Only a size the player (or the window manager) gave the window counts as its size out
+      // of full screen; what SDL itself does on the way in and out of full screen does not.
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !fullscreen()) {
+        windowedSize_ = {event.window.data1, event.window.data2};
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

@@ -41,7 +41,7 @@ class GameWindow {
   void toggleFullscreen();
   void setTitle(const std::string& title);
   bool fullscreen() const;
-  // The window's size out of full screen: now, or when it last was.
+  // The window's size out of full screen: as it opened, or as it was last resized out of it.
   WindowPixels windowedSize() const;
   // Window events: redraws after an uncovering or a resize. Throws ProgramExit (status 0) when
   // another client destroyed the window.
