@@ -314,5 +314,44 @@ TEST(DesktopSettings, FullScreenAndWindowSizeAreKeptForTheNextGame) {
   EXPECT_EQ(std::filesystem::last_write_time(file), time);
 }
 
+// After today's game the title shows its result line, and Ctrl+C copies it, as the title says.
+TEST(DesktopSettings, TodaysResultIsInTheTitleAndCtrlCCopiesIt) {
+  if (!onPath("Xvfb") || !onPath("xdotool")) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const TestFolder folder("grelvin-result-title");
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  Environment environment = onDisplay(server, folder.folder());
+  environment["XDG_STATE_HOME"] = folder.folder().string();  // the round is counted there
+  RunningProgram game({{GRELVIN_BINARY, "--daily"}, environment, 120});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  const auto title = [&] {
+    return runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30})
+        .standardOutput;
+  };
+  EXPECT_EQ(title(), "Grel Vin\n");
+  // Every letter, the commonest first: the game ends won or lost on the way.
+  std::vector<std::string> keys = {
+      "windowfocus", "--sync", std::to_string(*window), "key", "--delay", "30", "space"};
+  for (const char letter : std::string("etaoinsrhldcumfpgwybvkxjqz")) {
+    keys.insert(keys.end(), {std::string(1, letter), "Return"});
+  }
+  ASSERT_TRUE(xdotool(environment, keys));
+  ASSERT_TRUE(game.waitForOutput(" guesses\n", kStartSeconds)) << game.outputSoFar();
+  const std::string line = game.outputSoFar().substr(game.outputSoFar().rfind("Grel Vin "));
+  ASSERT_TRUE(line.starts_with("Grel Vin 20")) << line;
+  EXPECT_EQ(title(), line.substr(0, line.size() - 1) + " (Ctrl+C copies it)\n");
+  ASSERT_TRUE(
+      xdotool(environment, {"windowfocus", "--sync", std::to_string(*window), "key", "ctrl+c"}));
+  game.runFor(0.3);
+  EXPECT_EQ(title(), "Grel Vin - today's result copied\n");
+  game.sendSignal(SIGTERM);
+  const ProgramResult ended = game.finish();
+  EXPECT_EQ(ended.exitStatus, 0);
+  EXPECT_EQ(ended.standardError, "");
+}
+
 }  // namespace
 }  // namespace grelvin
