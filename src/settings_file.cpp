@@ -48,6 +48,11 @@ bool isSetting(std::string_view name) {
   return std::find(kSettingNames.begin(), kSettingNames.end(), name) != kSettingNames.end();
 }
 
+// A UTF-8 name as the file system's path (on Windows a narrow name would be the ANSI code page's).
+std::filesystem::path fileSystemPath(const std::string& utf8) {
+  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
 std::string shownPath(const std::string& path) {
   return shownExcerpt(path, kFileNameCharacters);
 }
@@ -129,7 +134,7 @@ struct FileState {
 FileState readSettingsText(const std::string& path) {
   FileState state;
   std::error_code error;
-  if (std::filesystem::symlink_status(path, error).type() ==
+  if (std::filesystem::symlink_status(fileSystemPath(path), error).type() ==
       std::filesystem::file_type::not_found) {
     return state;
   }
@@ -157,7 +162,7 @@ std::string setAside(const std::string& path, const std::string& reason, bool& p
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
   std::error_code error;
-  std::filesystem::rename(path, aside, error);
+  std::filesystem::rename(fileSystemPath(path), fileSystemPath(aside), error);
   putAside = !error;
   if (error) {
     return "the settings " + shownPath(path) + " are damaged (" + reason +
@@ -220,11 +225,13 @@ std::string updateSettingsFile(const std::string& path, const std::vector<Settin
     text.insert(0, kHeader);
   }
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  const std::filesystem::path folder = fileSystemPath(path).parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, error);
     if (error) {
-      return "cannot make the folder " + shownPath(folder.string()) + ": " + error.message();
+      const std::u8string name = folder.u8string();
+      return "cannot make the folder " + shownPath(std::string(name.begin(), name.end())) + ": " +
+             error.message();
     }
   }
   return writeOutputFile(path, text);
