@@ -176,7 +176,10 @@ std::string setAside(const std::string& path, const std::string& reason, bool& p
 
 std::string defaultSettingsPath() {
   const std::string folder = os::playerSettingsFolder();
-  return folder.empty() ? std::string{} : folder + "/settings";
+  // "\" on Windows, as the folder's own name has it.
+  return folder.empty()
+             ? std::string{}
+             : folder + static_cast<char>(std::filesystem::path::preferred_separator) + "settings";
 }
 
 std::string updateSettingsFile(const std::string& path, const std::vector<SettingLine>& lines,
