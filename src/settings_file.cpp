@@ -272,6 +272,7 @@ PlayerSettings::PlayerSettings(CLI::App& app) : app_(app) {
   save->excludes(none);
   if (CLI::Option* headless = app.get_option_no_throw("--headless")) {
     save->excludes(headless);
+    file->excludes(headless);
   }
   app.config_formatter(std::make_shared<SettingsFormat>());
 }
