@@ -1,9 +1,12 @@
 // The screen reader's status from the accessibility bus, through GLib's D-Bus client, asked on a
 // main context of its own so that the question waits for nothing else and nothing else for it.
 
+#include <fcntl.h>
 #include <gio/gio.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -37,6 +40,25 @@ std::string sessionBusAddress() {
   std::string address = std::string("unix:path=") + escaped;
   g_free(escaped);
   return address;
+}
+
+// GLib ends the program when it cannot make the files its main loops and the bus connection
+// need; so the question is asked only when that many files may still be opened.
+bool filesToSpare() {
+  constexpr std::size_t kFilesTheQuestionNeeds = 6;
+  std::array<int, kFilesTheQuestionNeeds> opened{};
+  opened.fill(-1);
+  bool spare = true;
+  for (int& descriptor : opened) {
+    descriptor = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    spare = spare && descriptor >= 0;
+  }
+  for (const int descriptor : opened) {
+    if (descriptor >= 0) {
+      ::close(descriptor);
+    }
+  }
+  return spare;
 }
 
 std::string messageOf(GError* error) {
@@ -126,6 +148,9 @@ ScreenReaderStatus screenReaderStatus(double longestWaitSeconds) {
   const std::string address = sessionBusAddress();
   if (address.empty()) {
     return {std::nullopt, "no session bus, so no screen reader"};
+  }
+  if (!filesToSpare()) {
+    return {std::nullopt, "too few files may be opened to ask the session bus"};
   }
   const auto milliseconds =
       static_cast<unsigned>(std::clamp(longestWaitSeconds * 1000.0, 1.0, 60'000.0));
