@@ -1,11 +1,12 @@
 // The window on a desktop of the test's own (Xvfb): it speaks from its first screen when the
-// accessibility bus says the screen reader is on, and keeps its full screen and size in the
-// settings for the next game. The session bus is a real dbus-daemon of the test's own; the
-// status service on it is a stand-in in this process (the desktop's own, at-spi-bus-launcher,
-// answers only what a running screen reader set), and speech goes to a speech-dispatcher whose
-// output module writes to a file. Without Xvfb, xdotool, dbus-daemon or speech-dispatcher the
-// tests are skipped with the reason.
+// accessibility bus says the screen reader is on, keeps its full screen and size in the settings
+// for the next game, and shows today's result in its title, Ctrl+C copying it. The session bus is a
+// real dbus-daemon of the test's own; the status service on it is a stand-in in this process (the
+// desktop's own, at-spi-bus-launcher, answers only what a running screen reader set), and speech
+// goes to a speech-dispatcher whose output module writes to a file. Without Xvfb, xdotool,
+// dbus-daemon or speech-dispatcher the tests are skipped with the reason.
 
+#include <SDL.h>
 #include <gio/gio.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -27,6 +28,7 @@
 #include <thread>
 
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/speech_recorder.h"
 #include "support/test_folder.h"
 #include "support/x_server.h"
@@ -347,6 +349,16 @@ TEST(DesktopSettings, TodaysResultIsInTheTitleAndCtrlCCopiesIt) {
       xdotool(environment, {"windowfocus", "--sync", std::to_string(*window), "key", "ctrl+c"}));
   game.runFor(0.3);
   EXPECT_EQ(title(), "Grel Vin - today's result copied\n");
+  {
+    // The clipboard as another program on the desktop reads it (the game owns it meanwhile).
+    const ScopedEnvironment display("DISPLAY", server.name().c_str());
+    const ScopedEnvironment driver("SDL_VIDEODRIVER", "x11");
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    char* copied = SDL_GetClipboardText();
+    EXPECT_EQ(std::string(copied), line.substr(0, line.size() - 1));
+    SDL_free(copied);
+    SDL_Quit();
+  }
   game.sendSignal(SIGTERM);
   const ProgramResult ended = game.finish();
   EXPECT_EQ(ended.exitStatus, 0);
