@@ -207,8 +207,8 @@ std::string updateSettingsFile(const std::string& path, const std::vector<Settin
   std::istringstream old(state.text);
   for (std::string line; std::getline(old, line);) {
     const std::string name = settingOfLine(line);
-    if (!inSection && line.find_first_not_of(" \t") != std::string::npos &&
-        line[line.find_first_not_of(" \t")] == '[') {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (!inSection && start != std::string::npos && line[start] == '[') {
       writeRest();
       inSection = true;
     }
