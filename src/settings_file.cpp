@@ -255,10 +255,12 @@ PlayerSettings::PlayerSettings(CLI::App& app) : app_(app) {
   }
   const std::string defaultPath = defaultSettingsPath();
   auto* settings = app.add_option_group(
-      "Settings", "The defaults of the options above, in a file of their own (" +
-                      (defaultPath.empty() ? std::string("none without a home folder")
-                                           : shownPath(defaultPath)) +
-                      ").");
+      "Settings",
+      "The defaults of the window's and the narration's options, --puzzles, --capture-dir and "
+      "--page-address, in a file of their own (" +
+          (defaultPath.empty() ? std::string("none without a home folder")
+                               : shownPath(defaultPath)) +
+          ").");
   auto* file = settings->add_option("--settings", path_, "Read and keep the settings in FILE")
                    ->type_name("FILE")
                    ->configurable(false);

@@ -195,6 +195,7 @@ enum class Bus { SaysOn, SaysOff, None, Silent };
 struct ScreenReaderCase {
   const char* name;
   Bus bus;
+  const char* settings;
   bool speaks;
   const char* found;
 };
@@ -214,6 +215,8 @@ TEST_P(ScreenReader, SpeaksOrNot) {
   }
   XServer server;
   ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  std::filesystem::create_directories(folder.folder() / "grelvin");
+  std::ofstream(folder.folder() / "grelvin" / "settings") << c.settings;
   Environment environment = onDisplay(server, folder.folder());
   environment["SPEECHD_ADDRESS"] = speech.address();
   environment["XDG_RUNTIME_DIR"] = folder.folder().string();  // holds no bus
@@ -253,11 +256,14 @@ TEST_P(ScreenReader, SpeaksOrNot) {
 INSTANTIATE_TEST_SUITE_P(
     Desktop, ScreenReader,
     testing::Values(
-        ScreenReaderCase{"On", Bus::SaysOn, true, "the screen reader is on: speaking\n"},
-        ScreenReaderCase{"Off", Bus::SaysOff, false, "the screen reader is off\n"},
-        ScreenReaderCase{"NoBus", Bus::None, false, "no session bus, so no screen reader\n"},
-        ScreenReaderCase{"SilentBus", Bus::Silent, false,
-                         "the session bus gave no answer within 500 ms\n"}),
+        ScreenReaderCase{"On", Bus::SaysOn, "", true, "the screen reader is on: speaking\n"},
+        ScreenReaderCase{"Off", Bus::SaysOff, "", false, "the screen reader is off\n"},
+        ScreenReaderCase{"NoBus", Bus::None, "", false, "no session bus, so no screen reader\n"},
+        ScreenReaderCase{"SilentBus", Bus::Silent, "", false,
+                         "the session bus gave no answer within 500 ms\n"},
+        // The settings' word is not overruled: the desktop is not even asked.
+        ScreenReaderCase{"OnButTheSettingsSayNo", Bus::SaysOn, "speak = false\n", false,
+                         "settings read from "}),
     [](const testing::TestParamInfo<ScreenReaderCase>& info) { return info.param.name; });
 
 // F11's state and the window's size as the player leaves them start the next game; a scale on
