@@ -168,7 +168,7 @@ find_window() { timeout 10 xdotool search --sync --onlyvisible --name '^Grel Vin
 #   menu_cpu menu_x_cpu menu_wakeups title_cpu title_x_cpu title_wakeups peak_kib
 game_run() {
   local file=$1; shift
-  "$game" "$@" >"$work/game.out" 2>"$work/game.err" &
+  "$game" --no-settings "$@" >"$work/game.out" 2>"$work/game.err" &
   game_pid=$!
   local window
   window=$(find_window) || { cat "$work/game.err" >&2; log "the game's window did not appear"; exit 1; }

@@ -118,8 +118,8 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Grel Vin team <grelvin@example.org>")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # dpkg-shlibdeps finds the runtime libraries the program links and makes them the package's
-# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7), libspeechd2 and
-# the C++ library.
+# dependencies: SDL2 (libsdl2-2.0-0), libpng (libpng16-16), giflib (libgif7), libspeechd2, GLib
+# (libglib2.0-0, whose D-Bus client asks whether the screen reader runs) and the C++ library.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # --speak talks to the speech-dispatcher service, which the desktop's screen reader brings.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "speech-dispatcher")

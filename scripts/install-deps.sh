@@ -22,9 +22,9 @@ fi
 
 packages=(
   cmake ninja-build g++ pkg-config
-  libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev
+  libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool speech-dispatcher gifsicle
+  xvfb xdotool speech-dispatcher gifsicle dbus-daemon
   "$@"
 )
 if [ "$windows" -eq 1 ]; then

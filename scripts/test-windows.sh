@@ -81,6 +81,21 @@ for file in menu.png round.png one-player-win.gif two-player-loss.gif readme-rou
   fi
 done
 
+echo "== the settings in %APPDATA% of a profile with a name beyond ASCII"
+profile="Zoë Grüße"
+mkdir -p "$WINEPREFIX/drive_c/users/$profile/AppData/Roaming"
+"$wine_run" reg add 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\User Shell Folders' \
+  /v AppData /t REG_EXPAND_SZ /d "C:\\users\\$profile\\AppData\\Roaming" /f >/dev/null 2>&1
+"$wine_run" "$exe" --page-address https://example.org/grelvin/ --save-settings >/dev/null 2>&1 || true
+settings="$WINEPREFIX/drive_c/users/$profile/AppData/Roaming/Grel Vin/settings"
+if grep -qx 'page-address = "https://example.org/grelvin/"' "$settings" 2>/dev/null &&
+  "$wine_run" "$exe" --make-challenge coffee "Hot Drinks" 7 | tr -d '\r' |
+  grep -qx 'https://example.org/grelvin/#challenge=19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG'; then
+  passed "--save-settings keeps the page address in %APPDATA%\\Grel Vin\\settings, read back"
+else
+  fail "the settings in %APPDATA% of the profile $profile"
+fi
+
 echo "== the window under Wine and Xvfb"
 
 # Starts the game's window (muted unless told otherwise); sets game_pid and window.

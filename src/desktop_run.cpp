@@ -6,6 +6,7 @@
 #include <array>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -30,6 +31,7 @@
 #include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
+#include "platform/os/screen_reader_status.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sdl/window_captures.h"
 #endif
@@ -42,11 +44,13 @@ constexpr int kOutputFailedStatus = 1;
 constexpr std::string_view kSavedKeysFailure = "cannot save the keys";
 
 // The desktop's stores: rounds counted in a statistics file (or nowhere), today's result on
-// standard output, as the first game of the day had it where a file keeps that.
+// standard output, as the first game of the day had it where a file keeps that, and to
+// `showResult` when given.
 class FileStores : public RunStores {
  public:
-  FileStores(std::optional<std::string> statisticsPath, std::string dailyResultPath)
-      : dailyResultPath_(std::move(dailyResultPath)) {
+  FileStores(std::optional<std::string> statisticsPath, std::string dailyResultPath,
+             std::function<void(const std::string&)> showResult = {})
+      : dailyResultPath_(std::move(dailyResultPath)), showResult_(std::move(showResult)) {
     if (statisticsPath) {
       statistics_.emplace(std::move(*statisticsPath));
     }
@@ -62,15 +66,19 @@ class FileStores : public RunStores {
     }
   }
   void keepDailyResult(std::int64_t dayNumber, const std::string& line) override {
-    std::cout << (dailyResultPath_.empty() ? line
-                                           : firstResultOfDay(dailyResultPath_, dayNumber, line))
-              << std::endl;
+    const std::string kept =
+        dailyResultPath_.empty() ? line : firstResultOfDay(dailyResultPath_, dayNumber, line);
+    std::cout << kept << std::endl;
+    if (showResult_) {
+      showResult_(kept);
+    }
   }
   void challengeDamaged() override { std::cerr << "grelvin: " << kDamagedCodeMessage << '\n'; }
 
  private:
   std::optional<StatisticsFile> statistics_;
   std::string dailyResultPath_;
+  std::function<void(const std::string&)> showResult_;
 };
 
 // The name a saved session gives the puzzle list: a file named by its path by its whole path, so
@@ -229,6 +237,32 @@ bool capturesApart(const std::vector<RunFile>& files, const std::string& chosenF
   }
   return true;
 }
+
+// Speech is on from the first screen when the desktop's screen reader runs, unless the command
+// line or the settings said otherwise.
+NarrationOptions narrationFor(const DesktopOptions& options) {
+  NarrationOptions narration = options.narration;
+  if (!options.speechChosen) {
+    const os::ScreenReaderStatus reader = os::screenReaderStatus();
+    narration.speak = reader.running.value_or(false);
+    if (options.window.verbose) {
+      std::cerr << "grelvin: " << reader.found << (narration.speak ? ": speaking" : "") << '\n';
+    }
+  }
+  return narration;
+}
+
+// The window as the player leaves it, kept in the settings when it changed.
+void keepWindow(const std::string& settingsFile, const SdlBackend& backend) {
+  const SdlBackend::WindowAsLeft left = backend.windowAsLeft();
+  if (settingsFile.empty() || !left.changed) {
+    return;
+  }
+  if (const std::string message = keepWindowSettings(settingsFile, left.fullscreen, left.size);
+      !message.empty()) {
+    std::cerr << "grelvin: " << message << '\n';
+  }
+}
 #endif
 
 }  // namespace
@@ -247,6 +281,18 @@ void addDesktopOptions(CLI::App& app, DesktopOptions& options) {
   for (CLI::Option* option : windowOnly) {
     option->excludes(headless);
   }
+}
+
+std::optional<int> readPlayerSettings(PlayerSettings& settings, DesktopOptions& options) {
+  const DesktopOptions commandLineOnly = options;
+  const SettingsOutcome read = settings.read(options.headless.headless, options.window.verbose,
+                                             [&] { options = commandLineOnly; });
+  options.settingsFile = read.keptIn;
+  options.speechChosen = read.speechChosen;
+  if (read.scaleOnCommandLine) {
+    options.window.windowSize.reset();
+  }
+  return read.exitNow;
 }
 
 int runHeadless(const DesktopOptions& options) {
@@ -352,6 +398,7 @@ int runWindowed(const DesktopOptions& options) {
   if (!filesApart(files) || !capturesApart(files, options.window.captureFolder)) {
     return kBadUsageStatus;
   }
+  const NarrationOptions narrationOptions = narrationFor(options);
   std::optional<SdlBackend> backend;
   try {
     backend.emplace(options.window);
@@ -363,8 +410,9 @@ int runWindowed(const DesktopOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  FileStores stores(statisticsPath, dailyResultPath());
-  RunNarration narration(options.narration);
+  FileStores stores(statisticsPath, dailyResultPath(),
+                    [&backend](const std::string& line) { backend->showDailyResult(line); });
+  RunNarration narration(narrationOptions);
   RunOutput savedKeys{kSavedKeysFailure, options.run.saveKeysPath, nullptr};
   if (!narration.opened() || !savedKeys.open()) {
     return kOutputFailedStatus;
@@ -380,6 +428,7 @@ int runWindowed(const DesktopOptions& options) {
   } catch (const std::exception& error) {
     std::cerr << "grelvin: the window failed: " << error.what() << '\n';
   }
+  keepWindow(options.settingsFile, *backend);
   return narration.writeTranscript() ? status : kOutputFailedStatus;
 #else
   (void)options;

@@ -1,5 +1,5 @@
-// The program entry: reads the options, then acts on them (--make-challenge, --stats) or runs
-// the game in its window or headless.
+// The program entry: reads the options and the player's settings, then acts on them
+// (--make-challenge, --stats) or runs the game in its window or headless.
 
 #include <iostream>
 #include <new>
@@ -22,8 +22,12 @@ int main(int argc, char** argv) {
     grelvin::CommandLine commandLine;
     grelvin::DesktopOptions options;
     grelvin::addDesktopOptions(commandLine.app(), options);
+    grelvin::PlayerSettings settings(commandLine.app());
     if (const std::optional<int> exitNow =
             commandLine.read(static_cast<int>(argumentPointers.size()), argumentPointers.data())) {
+      return *exitNow;
+    }
+    if (const std::optional<int> exitNow = grelvin::readPlayerSettings(settings, options)) {
       return *exitNow;
     }
     if (options.sharing.challengeToMake) {

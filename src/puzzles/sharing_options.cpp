@@ -18,10 +18,11 @@ void addSharingOptions(CLI::App& app, SharingOptions& options,
                        "Print a code and a page address that play this puzzle, then exit")
           ->type_name("WORD CATEGORY GUESSES");
   shared
-      ->add_option(
-          "--page-address", options.pageAddress,
-          "The web page that --make-challenge links to (default " + defaultPageAddress + ")")
-      ->needs(makeChallenge)
+      ->add_option("--page-address", options.pageAddress,
+                   "The web page that --make-challenge links to (default " +
+                       (defaultPageAddress.empty() ? std::string("none: the code alone")
+                                                   : defaultPageAddress) +
+                       ")")
       ->type_name("URL");
   auto* challenge =
       shared
@@ -40,7 +41,12 @@ int printChallenge(const SharingOptions& options) {
     return kBadUsageStatus;
   }
   const std::string code = makeChallengeCode(made.challenge);
-  std::cout << code << '\n' << options.pageAddress << "#challenge=" << code << '\n';
+  if (options.pageAddress.empty()) {
+    std::cout << code << "\nPlay it with: grelvin --challenge " << code
+              << "\nor on any Grel Vin page: #challenge=" << code << '\n';
+  } else {
+    std::cout << code << '\n' << options.pageAddress << "#challenge=" << code << '\n';
+  }
   return 0;
 }
 

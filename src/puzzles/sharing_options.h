@@ -12,7 +12,8 @@ namespace grelvin {
 struct SharingOptions {
   // --make-challenge: the word, the category (possibly empty) and the guesses as typed.
   std::optional<std::tuple<std::string, std::string, std::string>> challengeToMake;
-  // The web page that --make-challenge links to.
+  // The web page that --make-challenge links to; "" for none (the code is printed with how to
+  // play it).
   std::string pageAddress;
   // --challenge: the code as typed; the run opens with its puzzle when it reads well.
   std::optional<std::string> challengeCode;
@@ -21,12 +22,13 @@ struct SharingOptions {
 };
 
 // The sharing options, read into `options`; `defaultPageAddress` is the page a code links to
-// when --page-address names none.
+// when neither --page-address nor the settings name one.
 void addSharingOptions(CLI::App& app, SharingOptions& options,
                        const std::string& defaultPageAddress);
 
-// --make-challenge: the code and the page address that plays it on standard output, or the
-// reason the puzzle is refused on standard error. The status to exit with.
+// --make-challenge: on standard output the code and the page address that plays it, or without a
+// page address how to play it; or the reason the puzzle is refused on standard error. The status
+// to exit with.
 int printChallenge(const SharingOptions& options);
 
 }  // namespace grelvin

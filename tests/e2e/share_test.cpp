@@ -60,7 +60,9 @@ TEST_F(Sharing, AMadeCodePlaysFromTheTitleScreenThenTheMenuFollows) {
   const ProgramResult made = makeChallenge({"coffee", "Hot Drinks", "7"});
   ASSERT_EQ(made.exitStatus, 0) << made.standardError;
   const std::string code = made.standardOutput.substr(0, made.standardOutput.find('\n'));
-  EXPECT_EQ(made.standardOutput, code + "\nhttp://127.0.0.1:8000/#challenge=" + code + "\n");
+  // With no page address set, the code and how to play it.
+  EXPECT_EQ(made.standardOutput, code + "\nPlay it with: grelvin --challenge " + code +
+                                     "\nor on any Grel Vin page: #challenge=" + code + "\n");
 
   const std::vector<std::string> challenge = {"--challenge", code};
   const GameRun title = play(challenge, "");

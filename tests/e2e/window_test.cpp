@@ -412,14 +412,19 @@ TEST(Window, CapturesArePicturesOfTheHeadlessReplay) {
         runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
     return name.standardOutput;
   };
+  std::string afterPicture;
   for (const char* key : {"space", "x", "F12", "shift+F12", "e", "Return", "a", "shift+F12"}) {
     sendKey(environment, *window, key);
     game.runFor(0.3);
+    if (std::string_view(key) == "F12") {
+      afterPicture = title();
+    }
     if (std::string_view(key) == "e") {
       EXPECT_EQ(title(), "Grel Vin - recording\n");
     }
   }
-  EXPECT_EQ(title(), "Grel Vin\n");
+  // A saved capture is said in the title for a few seconds, by its file's name.
+  const std::string afterRecording = title();
   game.sendSignal(SIGTERM);
   const ProgramResult ended = game.finish();
   ASSERT_EQ(ended.exitStatus, 0) << ended.standardError;
@@ -432,6 +437,8 @@ TEST(Window, CapturesArePicturesOfTheHeadlessReplay) {
   }
   ASSERT_EQ(pngs.size(), 1U);
   ASSERT_EQ(gifs.size(), 1U);
+  EXPECT_EQ(afterPicture, "Grel Vin - Picture saved: " + pngs[0].filename().string() + "\n");
+  EXPECT_EQ(afterRecording, "Grel Vin - Recording saved: " + gifs[0].filename().string() + "\n");
 
   const std::string recording = (folder / "replay.gif").string();
   const ProgramResult replay = runProgram(

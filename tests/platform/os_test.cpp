@@ -84,11 +84,14 @@ TEST(ProgramPath, NamesThisProgramsOwnFile) {
 }
 
 #ifdef _WIN32
-TEST(PlayerFolders, AreTheShellsLocalDataAndPicturesFolders) {
+TEST(PlayerFolders, AreTheShellsLocalDataRoamingDataAndPicturesFolders) {
   const std::string state = os::playerStateFolder();
+  const std::string settings = os::playerSettingsFolder();
   const std::string pictures = os::picturesFolder();
   EXPECT_TRUE(state.ends_with("\\Grel Vin")) << state;
-  for (const std::string& folder : {state, pictures}) {
+  EXPECT_TRUE(settings.ends_with("\\Grel Vin")) << settings;
+  EXPECT_NE(settings, state);
+  for (const std::string& folder : {state, settings, pictures}) {
     EXPECT_TRUE(std::filesystem::path(std::u8string(folder.begin(), folder.end())).is_absolute())
         << folder;
   }
@@ -106,10 +109,12 @@ TEST(PlayerFolders, ComeFromTheEnvironmentAndUserDirsAndNeedAnAbsoluteFolder) {
   const ScopedEnvironment noPictures("XDG_PICTURES_DIR", nullptr);
   const ScopedEnvironment noConfig("XDG_CONFIG_HOME", nullptr);
   EXPECT_EQ(os::playerStateFolder(), home + "/.local/state/grelvin");
+  EXPECT_EQ(os::playerSettingsFolder(), home + "/.config/grelvin");
   EXPECT_EQ(os::picturesFolder(), home + "/Pictures");
   {
     const ScopedEnvironment config("XDG_CONFIG_HOME", (home + "/config").c_str());
     EXPECT_EQ(os::picturesFolder(), home + "/Bilder");
+    EXPECT_EQ(os::playerSettingsFolder(), home + "/config/grelvin");
   }
   {
     const ScopedEnvironment state("XDG_STATE_HOME", "/var/state");
@@ -120,7 +125,9 @@ TEST(PlayerFolders, ComeFromTheEnvironmentAndUserDirsAndNeedAnAbsoluteFolder) {
   // A relative folder names no place.
   const ScopedEnvironment relativeState("XDG_STATE_HOME", "state");
   const ScopedEnvironment relativeHome("HOME", "home");
+  const ScopedEnvironment relativeConfig("XDG_CONFIG_HOME", "config");
   EXPECT_EQ(os::playerStateFolder(), "");
+  EXPECT_EQ(os::playerSettingsFolder(), "");
   EXPECT_EQ(os::picturesFolder(), "");
 }
 #endif

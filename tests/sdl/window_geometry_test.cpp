@@ -61,6 +61,24 @@ TEST(WindowGeometry, WindowIsNeverLargerThanTheDesktop) {
   }
 }
 
+TEST(WindowGeometry, AKeptSizeOpensAsItWasWithinTheDesktop) {
+  struct Case {
+    PixelSize kept;
+    std::optional<PixelSize> usableDesktop;
+    PixelSize opened;
+  };
+  const Case cases[] = {
+      {{500, 400}, PixelSize{1024, 768}, {500, 400}},
+      {{1900, 400}, PixelSize{1024, 768}, {1024, 400}},  // a larger desktop's size
+      {{500, 900}, PixelSize{1024, 768}, {500, 768}},
+      {{500, 400}, std::nullopt, {500, 400}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(keptWindowSize(c.kept, c.usableDesktop), c.opened)
+        << c.kept.width << "x" << c.kept.height;
+  }
+}
+
 TEST(WindowGeometry, LetterboxKeepsTheShapeCentred) {
   struct Case {
     PixelSize drawable;

@@ -26,10 +26,15 @@ double monotonicSeconds() {
   return std::chrono::duration<double>(Clock::now().time_since_epoch()).count();
 }
 
-// A game a test starts counts its rounds in no player's statistics and saves no capture among
-// the player's pictures: under /dev/null there is no folder to make. A launch may say otherwise.
-const std::map<std::string, std::string> kTestDefaults{{"XDG_STATE_HOME", "/dev/null"},
-                                                       {"XDG_PICTURES_DIR", "/dev/null"}};
+// A game a test starts counts its rounds in no player's statistics, saves no capture among the
+// player's pictures and reads no player's settings: under /dev/null there is no folder to make.
+// Nor does it hear of a screen reader on the player's desktop: there is no bus at that address.
+// A launch may say otherwise.
+const std::map<std::string, std::string> kTestDefaults{
+    {"XDG_STATE_HOME", "/dev/null"},
+    {"XDG_PICTURES_DIR", "/dev/null"},
+    {"XDG_CONFIG_HOME", "/dev/null"},
+    {"DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-bus"}};
 
 std::vector<std::string> environmentFor(const ProgramLaunch& launch) {
   std::vector<std::string> entries;

@@ -28,6 +28,11 @@ std::string programPath();
 // data folder's "Grel Vin". "" when the system names no such place.
 std::string playerStateFolder();
 
+// The folder of the player's settings: $XDG_CONFIG_HOME/grelvin, else ~/.config/grelvin; on
+// Windows the roaming application data folder's "Grel Vin" (%APPDATA%). "" when the system names
+// no such place.
+std::string playerSettingsFolder();
+
 // The player's pictures folder: $XDG_PICTURES_DIR, else the one ~/.config/user-dirs.dirs names,
 // else ~/Pictures; on Windows the Pictures folder. "" when the system names none.
 std::string picturesFolder();

@@ -69,6 +69,14 @@ std::string playerStateFolder() {
   return home.empty() ? std::string{} : home + "/.local/state/grelvin";
 }
 
+std::string playerSettingsFolder() {
+  if (const std::string config = absoluteFolderIn("XDG_CONFIG_HOME"); !config.empty()) {
+    return config + "/grelvin";
+  }
+  const std::string home = absoluteFolderIn("HOME");
+  return home.empty() ? std::string{} : home + "/.config/grelvin";
+}
+
 std::string picturesFolder() {
   if (std::string pictures = absoluteFolderIn("XDG_PICTURES_DIR"); !pictures.empty()) {
     return pictures;

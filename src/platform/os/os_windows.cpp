@@ -153,6 +153,11 @@ std::string playerStateFolder() {
   return data.empty() ? std::string{} : data + "\\Grel Vin";
 }
 
+std::string playerSettingsFolder() {
+  const std::string data = knownFolder(FOLDERID_RoamingAppData);
+  return data.empty() ? std::string{} : data + "\\Grel Vin";
+}
+
 std::string picturesFolder() {
   return knownFolder(FOLDERID_Pictures);
 }

@@ -45,7 +45,11 @@ GameWindow::GameWindow(const SdlOptions& options, const VerboseLog& log, const X
   if (SDL_Rect bounds; SDL_GetDisplayUsableBounds(0, &bounds) == 0) {
     usable = PixelSize{bounds.w, bounds.h};
   }
-  const PixelSize size = fittingWindowSize(usable, options_.squarePixels, options_.scale);
+  const PixelSize size =
+      options_.windowSize && !options_.scale
+          ? keptWindowSize({options_.windowSize->width, options_.windowSize->height}, usable)
+          : fittingWindowSize(usable, options_.squarePixels, options_.scale);
+  windowedSize_ = {size.width, size.height};
   if (usable) {
     log_.note("usable desktop ", usable->width, "x", usable->height, ", window ", size.width, "x",
               size.height);
@@ -154,9 +158,16 @@ void GameWindow::redraw() {
   presenter_->redraw(picture_, drawableSize());
 }
 
-void GameWindow::showTitleNote(const std::string& note) {
-  SDL_SetWindowTitle(
-      window_, note.empty() ? kWindowTitle : (std::string(kWindowTitle) + " - " + note).c_str());
+void GameWindow::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+bool GameWindow::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+WindowPixels GameWindow::windowedSize() const {
+  return windowedSize_;
 }
 
 void GameWindow::present(const Frame& frame) {
@@ -187,7 +198,7 @@ void GameWindow::present(const Frame& frame) {
 }
 
 void GameWindow::toggleFullscreen() {
-  const bool isFullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  const bool isFullscreen = fullscreen();
   SDL_SetWindowFullscreen(window_, isFullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   SDL_ShowCursor(isFullscreen ? SDL_ENABLE : SDL_DISABLE);
   redraw();
@@ -196,6 +207,11 @@ void GameWindow::toggleFullscreen() {
 void GameWindow::handleEvent(const SDL_Event& event) {
   switch (event.type) {
     case SDL_WINDOWEVENT:
+      // Only a size the player (or the window manager) gave the window counts as its size out
+      // of full screen; what SDL itself does on the way in and out of full screen does not.
+      if (event.window.event == SDL_WINDOWEVENT_RESIZED && !fullscreen()) {
+        windowedSize_ = {event.window.data1, event.window.data2};
+      }
       switch (event.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:

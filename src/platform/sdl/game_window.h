@@ -39,8 +39,10 @@ class GameWindow {
 
   void present(const Frame& frame);
   void toggleFullscreen();
-  // The window's title: the game's name, and `note` after it when there is one.
-  void showTitleNote(const std::string& note);
+  void setTitle(const std::string& title);
+  bool fullscreen() const;
+  // The window's size out of full screen: as it opened, or as it was last resized out of it.
+  WindowPixels windowedSize() const;
   // Window events: redraws after an uncovering or a resize. Throws ProgramExit (status 0) when
   // another client destroyed the window.
   void handleEvent(const SDL_Event& event);
@@ -59,6 +61,7 @@ class GameWindow {
   void redraw();
 
   SdlOptions options_;
+  WindowPixels windowedSize_;
   const VerboseLog& log_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<X11Window> x11_;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,6 +20,7 @@
 #include "platform/sdl/startup_probe.h"
 #include "platform/sdl/verbose_log.h"
 #include "platform/sdl/window_captures.h"
+#include "platform/sdl/window_title.h"
 #include "platform/sdl/x11_window.h"
 #include "platform/shown_text.h"
 
@@ -86,7 +89,9 @@ struct SdlBackend::State {
       : log(options.verbose),
         window(options, log, video.xlib.get()),
         speaker(options.mute, log, clock.nowSeconds()),
-        captures(options.captureFolder, GifScale{}) {
+        captures(options.captureFolder, GifScale{}),
+        openedFullscreen(window.fullscreen()),
+        openedSize(window.windowedSize()) {
     clock.watchDisplayConnection(window.displayConnection());
   }
   // A recording still running when the game ends is kept.
@@ -107,6 +112,10 @@ struct SdlBackend::State {
         keyboard.text(event.text.text);
         break;
       case SDL_KEYDOWN:
+        if (copiesResult(event.key)) {
+          copyResult();
+          break;
+        }
         switch (keyboard.keyDown(event.key)) {
           case Keyboard::Press::ToggleFullscreen:
             window.toggleFullscreen();
@@ -136,15 +145,48 @@ struct SdlBackend::State {
     }
   }
 
-  // A failed capture is said on standard error and in the title; the title says while a
-  // recording runs. The game plays on either way.
+  // A failed capture is said on standard error and in the title, a saved one in the title for a
+  // few seconds; the title says while a recording runs. The game plays on either way.
   void showCapture(const char* what, const WindowCaptures::Outcome& outcome) {
     if (!outcome.error.empty()) {
       std::fprintf(stderr, "grelvin: cannot save the %s: %s\n", what, outcome.error.c_str());
-      window.showTitleNote(std::string("cannot save the ") + what);
-      return;
+      title.setLasting(std::string("cannot save the ") + what);
+    } else {
+      title.setLasting(captures.recording() ? "recording" : "");
+      if (!captures.recording()) {
+        const std::u8string name =
+            std::filesystem::path(std::u8string(outcome.path.begin(), outcome.path.end()))
+                .filename()
+                .u8string();
+        title.pass(std::string(what == std::string_view("picture") ? "Picture" : "Recording") +
+                       " saved: " + std::string(name.begin(), name.end()),
+                   clock.nowSeconds());
+      }
     }
-    window.showTitleNote(captures.recording() ? "recording" : "");
+    updateTitle();
+  }
+
+  // Ctrl+C, once today's result is there, copies it instead of reaching the game.
+  bool copiesResult(const SDL_KeyboardEvent& key) const {
+    return !title.resultLine().empty() && key.keysym.sym == SDLK_c && key.repeat == 0 &&
+           (key.keysym.mod & KMOD_CTRL) != 0 && (key.keysym.mod & (KMOD_ALT | KMOD_SHIFT)) == 0;
+  }
+
+  void copyResult() {
+    if (SDL_SetClipboardText(title.resultLine().c_str()) == 0) {
+      title.pass("today's result copied", clock.nowSeconds());
+    } else {
+      std::fprintf(stderr, "grelvin: cannot copy today's result: %s\n", SDL_GetError());
+      title.pass("cannot copy today's result", clock.nowSeconds());
+    }
+    updateTitle();
+  }
+
+  void updateTitle() {
+    if (std::string text = title.text(clock.nowSeconds()); text != shownTitle) {
+      window.setTitle(text);
+      shownTitle = std::move(text);
+    }
   }
 
   // Members in the order of their making; SDL's video goes last.
@@ -155,6 +197,10 @@ struct SdlBackend::State {
   Speaker speaker;
   Keyboard keyboard;
   WindowCaptures captures;
+  WindowTitle title;
+  std::string shownTitle = title.text(0);
+  bool openedFullscreen;
+  WindowPixels openedSize;
   static constexpr std::size_t kMostPresses = 16;
   std::deque<PicturePoint> picturePresses;
 };
@@ -184,6 +230,7 @@ void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::strin
     state_->handleEvent(event);
   }
   state_->speaker.closeIfDone(state_->clock.nowSeconds());
+  state_->updateTitle();
   state_->keyboard.takeKeys(pressed);
 }
 
@@ -203,13 +250,29 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
   // The sound device closes once its last tone has played, even while the game waits for a key.
   Speaker& speaker = state_->speaker;
   const bool wakeForSpeaker = speaker.closeDueSeconds() < deadlineSeconds;
+  const double titleChangeSeconds = state_->title.nextChangeSeconds(state_->clock.nowSeconds());
   SDL_Event event;
-  if (state_->clock.waitForEvent(std::min(deadlineSeconds, speaker.closeDueSeconds()), event)) {
+  if (state_->clock.waitForEvent(
+          std::min({deadlineSeconds, speaker.closeDueSeconds(), titleChangeSeconds}), event)) {
     state_->handleEvent(event);
   }
   if (wakeForSpeaker) {
     speaker.closeIfDone(state_->clock.nowSeconds());
   }
+  if (titleChangeSeconds < deadlineSeconds) {
+    state_->updateTitle();
+  }
+}
+
+void SdlBackend::showDailyResult(const std::string& line) {
+  state_->title.setResultLine(line);
+  state_->updateTitle();
+}
+
+SdlBackend::WindowAsLeft SdlBackend::windowAsLeft() const {
+  WindowAsLeft left{state_->window.fullscreen(), state_->window.windowedSize(), false};
+  left.changed = left.fullscreen != state_->openedFullscreen || left.size != state_->openedSize;
+  return left;
 }
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {

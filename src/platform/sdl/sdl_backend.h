@@ -31,6 +31,19 @@ class SdlBackend : public Backend {
   void startTone(double frequencyHertz, double durationSeconds) override;
   std::optional<PicturePoint> takePicturePress() override;
 
+  // Today's result line, shown in the title from now on; Ctrl+C copies it to the clipboard.
+  void showDailyResult(const std::string& line);
+
+  // The window as the player leaves it, for the next game's settings.
+  struct WindowAsLeft {
+    bool fullscreen = false;
+    // The size out of full screen.
+    WindowPixels size;
+    // Whether either differs from how the window opened.
+    bool changed = false;
+  };
+  WindowAsLeft windowAsLeft() const;
+
  private:
   struct State;
   std::unique_ptr<State> state_;

@@ -90,4 +90,11 @@ PixelSize sharpUpscaleFactors(PixelArea destination, PixelSize maxTextureSize) {
           factorFor(destination.height, kScreenHeight, maxTextureSize.height)};
 }
 
+PixelSize keptWindowSize(PixelSize kept, std::optional<PixelSize> usableDesktop) {
+  if (!usableDesktop) {
+    return kept;
+  }
+  return {std::min(kept.width, usableDesktop->width), std::min(kept.height, usableDesktop->height)};
+}
+
 }  // namespace grelvin

@@ -29,6 +29,10 @@ PixelSize windowSize(bool squarePixels, int scale);
 PixelSize fittingWindowSize(std::optional<PixelSize> usableDesktop, bool squarePixels,
                             std::optional<int> scale);
 
+// The window's client size for a size kept from an earlier game: never larger than the desktop
+// of `usableDesktop` pixels (nullopt: unknown).
+PixelSize keptWindowSize(PixelSize kept, std::optional<PixelSize> usableDesktop);
+
 // Where the picture goes in a drawable of `drawable` pixels: as large as fits at its shape,
 // centred, with black bars on the other sides.
 PixelArea letterbox(PixelSize drawable, bool squarePixels);

@@ -1,10 +1,33 @@
 #include "platform/sdl/window_options.h"
 
+#include <charconv>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/option_checks.h"
 
 namespace grelvin {
+namespace {
+
+// WIDTHxHEIGHT, each from 1 to 16384 pixels.
+std::optional<WindowPixels> parseWindowPixels(const std::string& text) {
+  constexpr int kLargestSide = 16384;
+  WindowPixels size;
+  const char* const end = text.data() + text.size();
+  const auto [widthEnd, widthError] = std::from_chars(text.data(), end, size.width);
+  if (widthError != std::errc{} || widthEnd == end || *widthEnd != 'x') {
+    return std::nullopt;
+  }
+  const auto [heightEnd, heightError] = std::from_chars(widthEnd + 1, end, size.height);
+  if (heightError != std::errc{} || heightEnd != end || size.width < 1 || size.height < 1 ||
+      size.width > kLargestSide || size.height > kLargestSide) {
+    return std::nullopt;
+  }
+  return size;
+}
+
+}  // namespace
 
 std::vector<CLI::Option*> addWindowOptions(CLI::App& app, SdlOptions& options) {
   constexpr int kSmallestScale = 1;
@@ -19,6 +42,18 @@ std::vector<CLI::Option*> addWindowOptions(CLI::App& app, SdlOptions& options) {
                            " to " + std::to_string(kLargestScale))
           ->transform(wholeNumberFrom(kSmallestScale, kLargestScale))
           ->type_name("N");
+  auto* windowSize =
+      window
+          ->add_option_function<std::string>(
+              "--window-size",
+              [&options](const std::string& text) { options.windowSize = parseWindowPixels(text); },
+              "Window size in pixels, kept as the window was left; --scale wins")
+          ->check(CLI::Validator(
+              [](const std::string& text) -> std::string {
+                return parseWindowPixels(text) ? "" : "must be WIDTHxHEIGHT, 1 to 16384 each";
+              },
+              ""))
+          ->type_name("WxH");
   auto* square = window->add_flag("--square-pixels", options.squarePixels,
                                   "Show square pixels instead of the 4:3 picture");
   window->add_flag("--mute", options.mute, "Play without sound");
@@ -31,7 +66,7 @@ std::vector<CLI::Option*> addWindowOptions(CLI::App& app, SdlOptions& options) {
           ->type_name("DIR");
   window->add_flag("--verbose", options.verbose,
                    "Say on standard error how the window and sound were set up");
-  return {fullscreen, scale, square, captureDir};
+  return {fullscreen, scale, windowSize, square, captureDir};
 }
 
 }  // namespace grelvin
