@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "support/run_program.h"
+#include "support/speech_recorder.h"
 #include "support/test_folder.h"
 #include "support/x_server.h"
 
@@ -29,13 +29,6 @@ namespace {
 constexpr double kStepSeconds = 20.0;
 
 using Environment = std::map<std::string, std::optional<std::string>>;
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // Words as the speech module receives them (it cuts lines at full stops, and may drop marks):
 // letters and digits, lower case.
@@ -76,51 +69,12 @@ class Speech : public testing::Test {
  protected:
   void SetUp() override { folder_ = makeTestFolder("grelvin-speech"); }
   void TearDown() override {
-    daemon_.reset();  // before its folder goes
+    speech_.reset();  // before its folder goes
     std::filesystem::remove_all(folder_);
   }
 
-  // Starts the daemon with its configuration in the test's folder; "" when it runs, else why not.
-  std::string startDaemon() {
-    const std::filesystem::path configuration = folder_ / "configuration";
-    std::filesystem::create_directories(configuration / "modules");
-    std::filesystem::create_directories(folder_ / "log");
-    std::ofstream(configuration / "speechd.conf")
-        << "LogLevel 4\n"
-        << "LogDir \"" << (folder_ / "log").string() << "\"\n"
-        << "AddModule \"recorder\" \"sd_generic\" \"recorder.conf\"\n"
-        << "DefaultModule recorder\n"
-        << "DefaultLanguage \"en\"\n"
-        << "AudioOutputMethod \"alsa\"\n"
-        << "AudioALSADevice \"null\"\n";
-    std::ofstream(configuration / "modules" / "recorder.conf")
-        << "GenericExecuteSynth \"printf '%s\\\\n' \\'$DATA\\' >> " << spoken().string() << "\"\n"
-        << "GenericCmdDependency \"printf\"\n"
-        << "AddVoice \"en\" \"MALE1\" \"default\"\n";
-    daemon_.emplace(
-        ProgramLaunch{{"speech-dispatcher", "--run-single", "--config-dir", configuration.string(),
-                       "--communication-method", "unix_socket", "--socket-path", socket().string(),
-                       "--timeout", "0", "--pid-file", (folder_ / "speechd.pid").string()},
-                      {},
-                      300});
-    for (int tries = 0; tries < 100 && !std::filesystem::exists(socket()); ++tries) {
-      daemon_->runFor(0.05);
-      if (!daemon_->running()) {
-        break;
-      }
-    }
-    if (std::filesystem::exists(socket())) {
-      return {};
-    }
-    return "speech-dispatcher did not start: " + daemon_->errorSoFar() +
-           readWhole(folder_ / "log" / "speech-dispatcher.log");
-  }
-
-  std::filesystem::path socket() const { return folder_ / "speechd.sock"; }
-  std::filesystem::path spoken() const { return folder_ / "spoken.txt"; }
-
   std::filesystem::path folder_;
-  std::optional<RunningProgram> daemon_;
+  std::optional<SpeechRecorder> speech_;
 };
 
 TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
@@ -130,7 +84,8 @@ TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
   if (!onPath("speech-dispatcher")) {
     GTEST_SKIP() << "needs speech-dispatcher (Debian package speech-dispatcher)";
   }
-  if (const std::string why = startDaemon(); !why.empty()) {
+  speech_.emplace(folder_);
+  if (const std::string why = speech_->start(); !why.empty()) {
     GTEST_SKIP() << why;
   }
   XServer server;
@@ -141,7 +96,7 @@ TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
       {"SDL_VIDEODRIVER", "x11"},
       {"SDL_AUDIODRIVER", "dummy"},
       {"WAYLAND_DISPLAY", std::nullopt},
-      {"SPEECHD_ADDRESS", "unix_socket:" + socket().string()},
+      {"SPEECHD_ADDRESS", speech_->address()},
       {"ASAN_OPTIONS",
        std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":detect_leaks=0"}};
   RunningProgram game({{GRELVIN_BINARY, "--speak", "--narration", "-"}, environment, 120});
@@ -195,26 +150,23 @@ TEST_F(Speech, TheLinesOfAWindowGameArriveAtSpeechDispatcherInOrder) {
   }
   ASSERT_NO_FATAL_FAILURE(waitForLine("Would you like to play again? (yes/no):", 1));
   // The player answers once the question has been heard.
-  for (double waited = 0; waited < kStepSeconds; waited += 0.1) {
-    if (comparable(readWhole(spoken())).find("play again yes no") != std::string::npos) {
-      break;
-    }
-    game.runFor(0.1);
-  }
+  speech_->spokenOnce(
+      [](const std::string& said) {
+        return comparable(said).find("play again yes no") != std::string::npos;
+      },
+      kStepSeconds);
   ASSERT_NO_FATAL_FAILURE(press({"n", "Return"}));
   const ProgramResult played = game.finish();
   ASSERT_EQ(played.exitStatus, 0) << played.standardError;
   EXPECT_EQ(played.standardError.find("speech is off"), std::string::npos) << played.standardError;
 
   const std::vector<std::string> narrated = words(played.standardOutput);
-  std::vector<std::string> heard;
-  for (double waited = 0; waited < kStepSeconds; waited += 0.1) {
-    heard = words(readWhole(spoken()));
-    if (!heard.empty() && heard.back() == "n") {
-      break;
-    }
-    daemon_->runFor(0.1);
-  }
+  const std::vector<std::string> heard = words(speech_->spokenOnce(
+      [](const std::string& said) {
+        const std::vector<std::string> spoken = words(said);
+        return !spoken.empty() && spoken.back() == "n";
+      },
+      kStepSeconds));
   // What was heard is the narration in its order, the ending complete.
   auto next = narrated.begin();
   for (const std::string& word : heard) {

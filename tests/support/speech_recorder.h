@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -47,7 +48,8 @@ class SpeechRecorder {
     }
     return std::filesystem::exists(socket())
                ? std::string()
-               : "speech-dispatcher did not start: " + daemon_->errorSoFar();
+               : "speech-dispatcher did not start: " + daemon_->errorSoFar() +
+                     readWhole(folder_ / "log" / "speech-dispatcher.log");
   }
 
   // For the game's environment.
@@ -55,13 +57,16 @@ class SpeechRecorder {
 
   // What was spoken so far, waiting up to `seconds` for `text` to be among it.
   std::string spokenWithin(const std::string& text, double seconds) {
+    return spokenOnce(
+        [&text](const std::string& said) { return said.find(text) != std::string::npos; }, seconds);
+  }
+
+  // What was spoken so far, waiting up to `seconds` for it to be `done`.
+  std::string spokenOnce(const std::function<bool(const std::string&)>& done, double seconds) {
     std::string said;
     for (double waited = 0; waited <= seconds; waited += 0.1) {
-      std::ifstream file(spoken(), std::ios::binary);
-      std::ostringstream bytes;
-      bytes << file.rdbuf();
-      said = bytes.str();
-      if (said.find(text) != std::string::npos || !daemon_) {
+      said = readWhole(spoken());
+      if (done(said) || !daemon_) {
         break;
       }
       daemon_->runFor(0.1);
@@ -70,6 +75,13 @@ class SpeechRecorder {
   }
 
  private:
+  static std::string readWhole(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+  }
+
   std::filesystem::path socket() const { return folder_ / "speechd.sock"; }
   std::filesystem::path spoken() const { return folder_ / "spoken.txt"; }
 
