@@ -14,6 +14,7 @@
 
 #include "daily_result_file.h"
 #include "game/game_flow.h"
+#include "platform/file_path.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
 #include "platform/headless/narration_transcript.h"
@@ -191,8 +192,8 @@ std::string puzzlesForTheSession(const Keeping& keeping) {
     return keeping.puzzlesNameOrPath;
   }
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(keeping.puzzlesFile, error);
-  return error ? keeping.puzzlesFile : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(grelvin::filePath(keeping.puzzlesFile), error);
+  return error ? keeping.puzzlesFile : grelvin::utf8Name(whole.lexically_normal());
 }
 
 // Opens the --save-keys output before the game, so that a bad name costs no game. False, the

@@ -18,6 +18,7 @@
 
 #include "install_paths.h"
 #include "platform/calendar.h"
+#include "platform/file_path.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/key_script_file.h"
@@ -38,14 +39,9 @@ std::vector<std::string> shippedPuzzleFolders() {
   if (game.empty()) {
     return {};
   }
-  const auto utf8 = [](const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
-  };
-  const std::filesystem::path folder =
-      std::filesystem::path(std::u8string(game.begin(), game.end())).parent_path();
-  return {utf8((folder / kPuzzleFolderFromProgram).lexically_normal()),
-          utf8(folder / kBuildTreePuzzleLink)};
+  const std::filesystem::path folder = filePath(game).parent_path();
+  return {utf8Name((folder / kPuzzleFolderFromProgram).lexically_normal()),
+          utf8Name(folder / kBuildTreePuzzleLink)};
 }
 
 // The one-player puzzles the options ask for; false (the faults on standard error) when the list
@@ -66,7 +62,7 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     // A list name is looked up among the shipped lists first: a file of that name in the
     // current folder is read only when given as a path (./NAME).
     std::error_code error;
-    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(*nameOrPath, error);
+    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(filePath(*nameOrPath), error);
     std::cerr << "grelvin: the one-player puzzles come from "
               << (loaded.path != *nameOrPath ? "the shipped list '" : "'")
               << shownExcerpt(loaded.path, kFileNameCharacters) << "'"
@@ -283,8 +279,13 @@ CommandLine readCommandLine(int argc, char** argv) {
                    "Write what the screen shows, line by line, to FILE, or - for standard output")
       ->transform(kFileName)
       ->type_name("FILE|-");
-  auto* speak = listening->add_flag("--speak", options.speak,
-                                    "Speak what the screen shows through speech-dispatcher");
+#ifdef _WIN32
+  // Windows has no speech-dispatcher: the option says so once and the game plays on.
+  constexpr const char* kSpeakHelp = "Speak what the screen shows (not on Windows: says so once)";
+#else
+  constexpr const char* kSpeakHelp = "Speak what the screen shows through speech-dispatcher";
+#endif
+  auto* speak = listening->add_flag("--speak", options.speak, kSpeakHelp);
   listening->add_flag("--hold-messages", options.holdMessages,
                       "Short timed messages wait for a key instead of the clock");
 

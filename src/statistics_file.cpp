@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_path.h"
 #include "platform/file_reading.h"
 #include "platform/headless/output_file.h"
 #include "platform/os/os.h"
@@ -31,7 +32,7 @@ struct FileState {
 FileState readFile(const std::string& path) {
   FileState state;
   std::error_code error;
-  if (std::filesystem::symlink_status(path, error).type() ==
+  if (std::filesystem::symlink_status(filePath(path), error).type() ==
       std::filesystem::file_type::not_found) {
     return state;
   }
@@ -70,11 +71,11 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
     return say("no place for the statistics (HOME is not set)");
   }
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  const std::filesystem::path folder = filePath(path_).parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, error);
     if (error) {
-      return say("cannot keep the statistics in " + shownPath(folder.string()) + ": " +
+      return say("cannot keep the statistics in " + shownPath(utf8Name(folder)) + ": " +
                  error.message());
     }
   }
@@ -94,7 +95,7 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
                            .count());
-    std::filesystem::rename(path_, aside, error);
+    std::filesystem::rename(filePath(path_), filePath(aside), error);
     if (error) {
       return say("the statistics " + shownPath(path_) + " are damaged and cannot be put aside (" +
                  error.message() + "); this game is not counted");

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/file_path.h"
 #include "platform/headless/run_outputs.h"
 #include "platform/os/os.h"
 
@@ -42,7 +43,7 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
     return {};
   }
   std::error_code made;
-  std::filesystem::create_directories(folder_, made);
+  std::filesystem::create_directories(filePath(folder_), made);
   if (made) {
     error = "cannot make the folder " + folder_ + ": " + made.message();
     return {};
@@ -62,7 +63,7 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
     }
     name.append(extension);
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(filePath(name), ignored))) {
       return name;
     }
   }
