@@ -72,7 +72,7 @@ echo "an earlier file" >"$work/windows/Grüße ✓.png"
 cp "$work/linux/readme-round.png" "$work/linux/replaced.png"
 # A list named in letters outside ASCII, saved with a session that names it and replayed; the
 # statistics in such a file read back, two games counted.
-printf 'zebra,animal\nkoala,animal\n' >"$work/Wörter ü.txt"
+printf 'zebra   Animals\nkoala   Animals\n' >"$work/Wörter ü.txt"
 for side in linux windows; do
   program=("$linux")
   [ "$side" = windows ] && program=("$wine_run" "$zip_exe")
@@ -146,7 +146,7 @@ type_when_said() {
     [ "$(tr -d '\r' <"$work/game.log" | grep -cxF -- "$line")" -ge "$count" ] && break
     sleep 0.1
   done
-  xdotool windowfocus --sync "$window" key --delay 50 "$@"
+  [ $# -eq 0 ] || xdotool windowfocus --sync "$window" key --delay 50 "$@"
 }
 
 # Waits for the game to end, up to two minutes; sets status to its status ("still running" if it

@@ -54,7 +54,7 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
     const std::optional<grelvin::Challenge> challenge =
         grelvin::readChallengeCode(*options.challengeCode);
     if (!challenge) {
-      std::cerr << "grelvin: " << grelvin::kDamagedCodeMessage << '\n';
+      std::cerr << "grelvin: " << grelvin::challengeCodeRefusal(*options.challengeCode) << '\n';
       return setup;
     }
     setup.opening = grelvin::OpeningGame{
@@ -192,7 +192,8 @@ std::string puzzlesForTheSession(const Keeping& keeping) {
     return keeping.puzzlesNameOrPath;
   }
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(grelvin::filePath(keeping.puzzlesFile), error);
+  const std::filesystem::path whole =
+      std::filesystem::absolute(grelvin::filePath(keeping.puzzlesFile), error);
   return error ? keeping.puzzlesFile : grelvin::utf8Name(whole.lexically_normal());
 }
 

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -62,7 +63,8 @@ bool choosePuzzles(const std::optional<std::string>& nameOrPath, ProgramOptions&
     // A list name is looked up among the shipped lists first: a file of that name in the
     // current folder is read only when given as a path (./NAME).
     std::error_code error;
-    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(filePath(*nameOrPath), error);
+    const bool fileHere =
+        loaded.path != *nameOrPath && std::filesystem::exists(filePath(*nameOrPath), error);
     std::cerr << "grelvin: the one-player puzzles come from "
               << (loaded.path != *nameOrPath ? "the shipped list '" : "'")
               << shownExcerpt(loaded.path, kFileNameCharacters) << "'"
@@ -159,6 +161,20 @@ int printChallenge(const std::vector<std::string>& typed, const std::string& pag
   return 0;
 }
 
+// The challenge goes in the address's fragment, so the address has none of its own; and it is
+// printed as one line.
+const CLI::Validator kPageAddress(
+    [](std::string& text) -> std::string {
+      if (text.find('#') != std::string::npos) {
+        return "'" + shownExcerpt(text) + "' has a #fragment: the challenge goes there";
+      }
+      const bool oneLine = std::none_of(text.begin(), text.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+      });
+      return oneLine ? "" : "'" + shownExcerpt(text) + "' is not one line of text";
+    },
+    "");
+
 const CLI::Validator kFileName(
     [](std::string& text) -> std::string { return text.empty() ? "the file name is empty" : ""; },
     "");
@@ -241,6 +257,7 @@ CommandLine readCommandLine(int argc, char** argv) {
       ->add_option("--page-address", pageAddress,
                    "The web page that --make-challenge links to (default " + pageAddress + ")")
       ->needs(makeChallenge)
+      ->check(kPageAddress)
       ->type_name("URL");
   auto* challenge =
       shared

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +108,76 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundFile{"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), true},
                       FoundFile{"Huge", std::string((std::size_t{1} << 20) + 1, '\n'), true}),
     [](const ::testing::TestParamInfo<FoundFile>& info) { return std::string(info.param.name); });
+
+TEST_F(StatisticsFileRuns, TwoDamagedFilesInOneSecondAreBothKept) {
+  const std::vector<std::string> damaged{"grelvin statistics 1\nfirst\n",
+                                         "grelvin statistics 1\nsecond\n"};
+  for (const std::string& contents : damaged) {
+    std::ofstream(file_, std::ios::binary) << contents;
+    ASSERT_EQ(playWonGame().exitStatus, 0);
+  }
+  std::vector<std::string> kept;
+  for (const std::filesystem::path& aside : asideFiles()) {
+    kept.push_back(contentsOf(aside));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, damaged);
+}
+
+TEST_F(StatisticsFileRuns, AFileOfANewerFormatIsLeftAloneAndSaidSo) {
+  const std::string newer = "grelvin statistics 2\nbuilt-in\tmany\n";
+  std::ofstream(file_, std::ios::binary) << newer;
+  const ProgramResult result = playWonGame();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.standardError.find("were written by a newer Grel Vin"), std::string::npos)
+      << result.standardError;
+  EXPECT_EQ(contentsOf(file_), newer);
+  EXPECT_TRUE(asideFiles().empty());
+  const ProgramResult shown =
+      runProgram({{GRELVIN_BINARY, "--stats", "--stats-file", file_}, {}, 60});
+  EXPECT_EQ(shown.exitStatus, 1);
+  EXPECT_EQ(shown.standardError,
+            "grelvin: the statistics " + file_ + " were written by a newer Grel Vin\n");
+}
+
+TEST_F(StatisticsFileRuns, CountsAtTheirLargestStayThere) {
+  const std::string largest = "18446744073709551615";
+  const std::string atLargest = "two-player\t" + largest + "\t" + largest + "\t" + largest + "\t" +
+                                largest + "\t" + largest + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+  std::ofstream(file_, std::ios::binary) << kHeader + atLargest;
+  for (int game = 0; game < 2; ++game) {
+    const ProgramResult result = playWonGame();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+  }
+  EXPECT_EQ(contentsOf(file_), kHeader + atLargest);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(StatisticsFileRuns, StatsWithNoPlaceSaysWhereItLooked) {
+  const ProgramResult result =
+      runProgram({{GRELVIN_BINARY, "--stats"},
+                  {{"HOME", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}},
+                  60});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError,
+            "grelvin: no place for the statistics: neither XDG_STATE_HOME nor HOME is set\n");
+}
+
+TEST_F(StatisticsFileRuns, StatsShowsNamesWithoutTheirControlCharacters) {
+  std::ofstream(file_, std::ios::binary) << kHeader +
+                                                "list \x1b]0;owned\x07\x9b"
+                                                "2J\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+  const ProgramResult shown =
+      runProgram({{GRELVIN_BINARY, "--stats", "--stats-file", file_}, {}, 60});
+  EXPECT_EQ(shown.exitStatus, 0);
+  EXPECT_NE(shown.standardOutput.find("list <U+001B>]0;owned<U+0007><0x9B>2J"), std::string::npos)
+      << shown.standardOutput;
+  for (const char control : {'\x1b', '\x07'}) {
+    EXPECT_EQ(shown.standardOutput.find(control), std::string::npos);
+  }
+}
 
 TEST_F(StatisticsFileRuns, MissingFileAndFolderAreMade) {
   file_ = (folder_ / "state" / "grelvin" / "statistics").string();

@@ -57,8 +57,7 @@ TEST(FileReading, StopsOneBytePastTheLimitAndNamesWhatItCannotRead) {
   EXPECT_EQ(readFileAtMost(file, 100, FileKinds::RegularOnly).contents, std::string(100, 'x'));
   EXPECT_EQ(readFileAtMost(folder.path("missing.txt"), 10, FileKinds::AnyReadable).error,
             std::strerror(ENOENT));
-  EXPECT_EQ(readFileAtMost(folder.folder().string(), 10, FileKinds::AnyReadable).error,
-            std::strerror(EISDIR));
+  EXPECT_EQ(readFileAtMost(folder.name(), 10, FileKinds::AnyReadable).error, std::strerror(EISDIR));
 }
 
 TEST(TimeOfDay, IsTheLocalClocksSecondsSinceMidnight) {
@@ -96,7 +95,7 @@ TEST(PlayerFolders, AreTheShellsLocalDataAndPicturesFolders) {
 #else
 TEST(PlayerFolders, ComeFromTheEnvironmentAndUserDirsAndNeedAnAbsoluteFolder) {
   const TestFolder folder("grelvin-os");
-  const std::string home = folder.folder().string();
+  const std::string home = folder.name();
   std::filesystem::create_directories(folder.folder() / "config");
   ASSERT_EQ(writeOutputFile(folder.path("config/user-dirs.dirs"),
                             "# made by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"),

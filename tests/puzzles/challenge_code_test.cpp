@@ -123,6 +123,42 @@ TEST(ChallengeCode, CutShortLengthenedAndJunkCodesAreRefused) {
   }
 }
 
+// Codes whose check is right but whose puzzle the rules refuse (made by a maker that does not
+// check, as a crafted code would be): refused as damaged.
+TEST(ChallengeCode, ARightCheckOnAPuzzleTheRulesRefuseIsDamaged) {
+  const std::vector<Challenge> refused{
+      {"abcdefghijk", "Letters", 7}, {"abcdefghijkl", "Letters", 7},
+      {"coffee", "Drinks", 11},      {"coffee", "Drinks", 12},
+      {"cof fee", "Drinks", 7},      {"coffee", std::string(24, 'c'), 7}};
+  for (const Challenge& challenge : refused) {
+    const std::string code = makeChallengeCode(challenge);
+    EXPECT_EQ(readChallengeCode(code), std::nullopt) << challenge.word << " " << code;
+    EXPECT_EQ(challengeCodeRefusal(code), kDamagedCodeMessage) << code;
+  }
+}
+
+TEST(ChallengeCode, ALineEndAfterTheCodeIsRefused) {
+  const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
+  for (const std::string& ended : {code + "\n", code + "\r\n", code + "\r", "\n" + code}) {
+    EXPECT_EQ(readChallengeCode(ended), std::nullopt);
+  }
+}
+
+TEST(ChallengeCode, ACodeOfALaterVersionIsSaidToBeNewer) {
+  const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
+  for (const char version : {'2', '9'}) {
+    const std::string later = version + code.substr(1);
+    EXPECT_EQ(readChallengeCode(later), std::nullopt);
+    EXPECT_EQ(challengeCodeRefusal(later), kNewerCodeMessage);
+    EXPECT_EQ(challengeCodeRefusal(" " + later + " "), kNewerCodeMessage);
+  }
+  for (const std::string& damaged :
+       {code.substr(0, 5) + "!" + code.substr(6), "0" + code.substr(1), std::string("2"),
+        "2" + std::string(kLongestChallengeCode, 'A'), code + "\n"}) {
+    EXPECT_EQ(challengeCodeRefusal(damaged), kDamagedCodeMessage) << damaged;
+  }
+}
+
 struct TypedCase {
   const char* name;
   const char* word;
