@@ -314,7 +314,6 @@ struct RunOutput {
 };
 
 int runHeadless(const grelvin::ProgramOptions& options) {
-  grelvin::os::keepRunningPastFileSizeLimit();
   if (const std::string shared = sharedFileMessage(options); !shared.empty()) {
     std::cerr << "grelvin: " << shared << '\n';
     return grelvin::kBadUsageStatus;
@@ -463,6 +462,9 @@ int runWindowed(const grelvin::ProgramOptions& options) {
 
 int main(int argc, char** argv) {
   grelvin::os::openClosedStandardStreams();
+  // Every file the game writes (outputs, captures, statistics) fails with a message at a size
+  // limit instead of ending the game.
+  grelvin::os::keepRunningPastFileSizeLimit();
   try {
     std::vector<std::string> arguments = grelvin::os::utf8Arguments(argc, argv);
     std::vector<char*> argumentPointers;

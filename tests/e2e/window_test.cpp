@@ -475,5 +475,38 @@ TEST(Window, FailedCaptureIsSaidAndTheGamePlaysOn) {
   EXPECT_EQ(game.finish().exitStatus, 0);
 }
 
+// A recording whose file can take no more (a full disk; here a file size limit) is said when
+// it happens, and stops: the title no longer says it records. The game plays on.
+TEST(Window, ARecordingThatCannotBeWrittenIsSaidAndStops) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const TestFolder folder("grelvin-window-full-disk");
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  const Environment environment = onDisplay(server);
+  // The pulsing menu's recording passes 16 KiB within a few seconds.
+  RunningProgram game(
+      {{"prlimit", "--fsize=16384", GRELVIN_BINARY, "--capture-dir", folder.path("captures")},
+       environment,
+       60});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  sendKey(environment, *window, "shift+F12");
+  EXPECT_TRUE(game.waitForError("grelvin: cannot save the recording: ", 30)) << game.errorSoFar();
+  EXPECT_NE(game.errorSoFar().find("File too large"), std::string::npos) << game.errorSoFar();
+  const ProgramResult title =
+      runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
+  EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the recording\n");
+  EXPECT_TRUE(game.running());
+  game.sendSignal(SIGTERM);
+  const ProgramResult ended = game.finish();
+  EXPECT_EQ(ended.exitStatus, 0);
+  EXPECT_EQ(std::count(ended.standardError.begin(), ended.standardError.end(), '\n'), 1)
+      << "said once: " << ended.standardError;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.folder() / "captures")) << "nothing is left";
+}
+
 }  // namespace
 }  // namespace grelvin

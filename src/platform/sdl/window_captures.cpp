@@ -27,13 +27,25 @@ WindowCaptures::WindowCaptures(std::string folder, GifScale recordingScale)
 
 WindowCaptures::~WindowCaptures() = default;
 
-void WindowCaptures::framePresented(const Frame& frame, double nowSeconds) {
+std::optional<WindowCaptures::Outcome> WindowCaptures::framePresented(const Frame& frame,
+                                                                      double nowSeconds) {
   shown_.update(frame);
   shownAtGameSeconds_ = frame.gameSeconds;
   shownAtSeconds_ = nowSeconds;
-  if (recorder_) {
-    recorder_->addPicture(frame.pixels, frame.palette, frame.gameSeconds);
+  if (!recorder_) {
+    return std::nullopt;
   }
+  recorder_->addPicture(frame.pixels, frame.palette, frame.gameSeconds);
+  // A failed write is told best by the file itself.
+  const std::string error =
+      !recordingFile_->error().empty() ? recordingFile_->error() : recorder_->error();
+  if (error.empty()) {
+    return std::nullopt;
+  }
+  Outcome stopped{recordingPath_, error};
+  recorder_.reset();
+  recordingFile_.reset();
+  return stopped;
 }
 
 // grelvin-YYYYMMDD-HHMMSS.png, with -2, -3... when a capture of that second is there.
