@@ -92,7 +92,7 @@ TEST_F(Sharing, ARefusedCodeIsSaidAndTheGameStartsAtTheMenu) {
       // A right check on a puzzle the rules refuse.
       {makeChallengeCode({"abcdefghijkl", "Letters", 7}), "this code is damaged"},
       {makeChallengeCode({"coffee", "Drinks", 12}), "this code is damaged"},
-      {"2" + code.substr(1), "this code was made by a newer Grel Vin"},
+      {std::string("2").append(code, 1), "this code was made by a newer Grel Vin"},
   };
   for (const auto& [refusedCode, said] : refused) {
     const GameRun run = play({"--challenge", refusedCode}, "");

@@ -139,7 +139,8 @@ TEST(ChallengeCode, ARightCheckOnAPuzzleTheRulesRefuseIsDamaged) {
 
 TEST(ChallengeCode, ALineEndAfterTheCodeIsRefused) {
   const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
-  for (const std::string& ended : {code + "\n", code + "\r\n", code + "\r", "\n" + code}) {
+  for (const std::string& ended :
+       {code + "\n", code + "\r\n", code + "\r", std::string("\n").append(code)}) {
     EXPECT_EQ(readChallengeCode(ended), std::nullopt);
   }
 }
@@ -147,14 +148,14 @@ TEST(ChallengeCode, ALineEndAfterTheCodeIsRefused) {
 TEST(ChallengeCode, ACodeOfALaterVersionIsSaidToBeNewer) {
   const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
   for (const char version : {'2', '9'}) {
-    const std::string later = version + code.substr(1);
+    const std::string later = std::string(1, version).append(code, 1);
     EXPECT_EQ(readChallengeCode(later), std::nullopt);
     EXPECT_EQ(challengeCodeRefusal(later), kNewerCodeMessage);
-    EXPECT_EQ(challengeCodeRefusal(" " + later + " "), kNewerCodeMessage);
+    EXPECT_EQ(challengeCodeRefusal(std::string(" ").append(later).append(" ")), kNewerCodeMessage);
   }
   for (const std::string& damaged :
-       {code.substr(0, 5) + "!" + code.substr(6), "0" + code.substr(1), std::string("2"),
-        "2" + std::string(kLongestChallengeCode, 'A'), code + "\n"}) {
+       {code.substr(0, 5) + "!" + code.substr(6), std::string("0").append(code, 1),
+        std::string("2"), std::string("2").append(kLongestChallengeCode, 'A'), code + "\n"}) {
     EXPECT_EQ(challengeCodeRefusal(damaged), kDamagedCodeMessage) << damaged;
   }
 }
