@@ -453,26 +453,37 @@ TEST(Window, CapturesArePicturesOfTheHeadlessReplay) {
 }
 
 // A capture that cannot be saved is said on standard error and in the title; the game plays on.
+// A link to a folder that is not there is named with its target.
 TEST(Window, FailedCaptureIsSaidAndTheGamePlaysOn) {
   if (!haveTools()) {
     GTEST_SKIP() << "needs Xvfb and xdotool";
   }
-  XServer server;
-  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
-  const Environment environment = onDisplay(server);
-  RunningProgram game({{GRELVIN_BINARY, "--capture-dir", "/dev/null/captures"}, environment, 60});
-  const std::optional<unsigned long> window = gameWindow(game, environment);
-  ASSERT_TRUE(window) << game.errorSoFar();
-  game.runFor(kSettleSeconds);
-  sendKey(environment, *window, "F12");
-  EXPECT_TRUE(game.waitForError("grelvin: cannot save the picture: ", kStartSeconds))
-      << game.errorSoFar();
-  const ProgramResult title =
-      runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
-  EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the picture\n");
-  EXPECT_TRUE(game.running());
-  game.sendSignal(SIGTERM);
-  EXPECT_EQ(game.finish().exitStatus, 0);
+  const TestFolder folder("grelvin-window-failed-capture");
+  const std::string link = folder.path("captures");
+  std::filesystem::create_directory_symlink(folder.path("gone"), link);
+  const struct {
+    std::string captureFolder;
+    std::string said;
+  } cases[] = {{"/dev/null/captures", "grelvin: cannot save the picture: "},
+               {link, "grelvin: cannot save the picture: the capture folder " + link +
+                          " is a link to " + folder.path("gone") + ", which is not there\n"}};
+  for (const auto& [captureFolder, said] : cases) {
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    const Environment environment = onDisplay(server);
+    RunningProgram game({{GRELVIN_BINARY, "--capture-dir", captureFolder}, environment, 60});
+    const std::optional<unsigned long> window = gameWindow(game, environment);
+    ASSERT_TRUE(window) << game.errorSoFar();
+    game.runFor(kSettleSeconds);
+    sendKey(environment, *window, "F12");
+    EXPECT_TRUE(game.waitForError(said, kStartSeconds)) << game.errorSoFar();
+    const ProgramResult title =
+        runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
+    EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the picture\n");
+    EXPECT_TRUE(game.running());
+    game.sendSignal(SIGTERM);
+    EXPECT_EQ(game.finish().exitStatus, 0);
+  }
 }
 
 // A recording whose file can take no more (a full disk; here a file size limit) is said when

@@ -7,6 +7,7 @@
 
 #include "platform/file_path.h"
 #include "platform/headless/run_outputs.h"
+#include "platform/shown_text.h"
 #include "platform/os/os.h"
 
 namespace grelvin {
@@ -55,9 +56,20 @@ std::string WindowCaptures::newFileName(const char* extension, std::string& erro
     return {};
   }
   std::error_code made;
-  std::filesystem::create_directories(filePath(folder_), made);
+  const std::filesystem::path folder = filePath(folder_);
+  std::filesystem::create_directories(folder, made);
   if (made) {
-    error = "cannot make the folder " + folder_ + ": " + made.message();
+    const std::string shown = shownExcerpt(folder_, kFileNameCharacters);
+    std::error_code unread;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, unread)) &&
+        !std::filesystem::exists(std::filesystem::status(folder, unread))) {
+      // A link to a folder that is not there: the link is what the player has to mend.
+      const std::string target = utf8Name(std::filesystem::read_symlink(folder, unread));
+      error = "the capture folder " + shown + " is a link to " +
+              shownExcerpt(target, kFileNameCharacters) + ", which is not there";
+    } else {
+      error = "cannot make the folder " + shown + ": " + made.message();
+    }
     return {};
   }
   const std::time_t now = std::time(nullptr);
