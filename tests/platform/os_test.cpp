@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -90,6 +92,33 @@ TEST(PlayerFolders, AreTheShellsLocalDataAndPicturesFolders) {
   for (const std::string& folder : {state, pictures}) {
     EXPECT_TRUE(std::filesystem::path(std::u8string(folder.begin(), folder.end())).is_absolute())
         << folder;
+  }
+}
+
+// A run killed while writing leaves its hidden file (Windows has no unnamed files): the next
+// output into the folder removes it, but not a live writer's (open, or written to just now),
+// nor a file of another name.
+TEST(OutputFiles, RemoveTheHiddenFilesKilledWritersLeft) {
+  const TestFolder folder("grelvin-os");
+  const auto make = [&folder](const char* name, bool old) {
+    const std::filesystem::path path = folder.folder() / name;
+    std::ofstream(path) << "left";
+    if (old) {
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    return path;
+  };
+  const std::filesystem::path left = make(".grelvin-123456", true);
+  const std::filesystem::path fresh = make(".grelvin-234567", false);
+  const std::filesystem::path open = make(".grelvin-345678", true);
+  const std::filesystem::path other = make(".grelvin-notes", true);
+  const std::ifstream held(open);
+  ASSERT_TRUE(held.is_open());
+  ASSERT_EQ(writeOutputFile(folder.path("output.txt"), "bytes"), "");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  for (const std::filesystem::path& kept : {fresh, open, other}) {
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept.filename();
   }
 }
 #else

@@ -7,8 +7,8 @@
 
 #include "platform/file_path.h"
 #include "platform/headless/run_outputs.h"
-#include "platform/shown_text.h"
 #include "platform/os/os.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
