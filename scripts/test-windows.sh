@@ -50,6 +50,10 @@ screen_file=$work/screen/Xvfb_screen0
 
 echo "== unit tests under Wine"
 "$wine_run" wineboot --init >/dev/null 2>&1 || true
+# One Wine server for the whole run. Left to itself it ends 3 s after its last program, and a
+# program that starts while it ends (a gap between two tests on a loaded machine) loses its
+# connection and fails: the run waits on nothing of the sort.
+wineserver -p
 ctest --preset windows -j "$jobs" || fail "unit tests under Wine"
 
 echo "== the README's headless scripts, Windows against Linux"
@@ -165,10 +169,16 @@ wait_for_game() {
 }
 
 captures="$work/Bilder ü"
-if start_window muted --capture-dir "Z:$captures"; then
+if start_window muted --capture-dir "Z:$captures" --verbose; then
   # The menu, its box in whatever shade the pulse has reached (the headless one: 113,113,113).
   window_shows "$work/linux/menu.png" 113,113,113 && passed "the window shows the menu" ||
     fail "the window's menu differs from the headless one"
+  # Xvfb has no graphics card: Direct3D under Wine would draw through OpenGL on the processor.
+  if grep -q "drawing with the processor, into the window's surface" "$work/game.log"; then
+    passed "without a graphics card the window draws into its surface"
+  else
+    fail "without a graphics card the window draws with: $(grep -a 'drawing with' "$work/game.log")"
+  fi
   # The two-player round of docs/round.png, typed as a player would, each answer once its
   # prompt is there.
   type_when_said "Selected: 1Plyr Game" 1 Down space
