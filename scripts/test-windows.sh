@@ -49,11 +49,12 @@ export DISPLAY=:$display_number
 screen_file=$work/screen/Xvfb_screen0
 
 echo "== unit tests under Wine"
-"$wine_run" wineboot --init >/dev/null 2>&1 || true
-# One Wine server for the whole run. Left to itself it ends 3 s after its last program, and a
-# program that starts while it ends (a gap between two tests on a loaded machine) loses its
-# connection and fails: the run waits on nothing of the sort.
+# One Wine server for the whole run, started first. Left to itself it ends 3 s after its last
+# program, and a program that starts while it ends (a gap between two tests on a loaded machine)
+# loses its connection and fails.
+mkdir -p "$WINEPREFIX"
 wineserver -p
+"$wine_run" wineboot --init >/dev/null 2>&1 || true
 ctest --preset windows -j "$jobs" || fail "unit tests under Wine"
 
 echo "== the README's headless scripts, Windows against Linux"
