@@ -139,6 +139,11 @@ TEST_F(Sharing, TodaysPuzzleIsTheDatesAndItsResultLineFollowsTheGame) {
   EXPECT_EQ(won.result.standardOutput, "Grel Vin 2026-12-21: won with 2 misses of " +
                                            std::to_string(daily.guesses) + " guesses\n");
 
+  // A flawless game.
+  const GameRun flawless = play(options, "x" + guessEachLetterOnce(daily.puzzle.answer));
+  EXPECT_EQ(flawless.result.standardOutput, "Grel Vin 2026-12-21: won with 0 misses of " +
+                                                std::to_string(daily.guesses) + " guesses\n");
+
   // The date is the virtual clock's: past midnight it is the next day's puzzle.
   const GameRun tomorrow =
       play({"--daily", "--date", "2026-12-21", "--clock", "86399", "--until", "5"}, "{pause 2}x");

@@ -9,7 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iterator>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -483,6 +487,54 @@ TEST(Window, FailedCaptureIsSaidAndTheGamePlaysOn) {
     EXPECT_TRUE(game.running());
     game.sendSignal(SIGTERM);
     EXPECT_EQ(game.finish().exitStatus, 0);
+  }
+}
+
+// A POSIX time zone whose local time is `localSeconds` past midnight now (give or take the
+// seconds the test takes), on another date than UTC's: behind UTC late in the day, ahead of it
+// early ("GVT+hh:mm:ss" is that far west of UTC).
+std::string zoneWhereItIsNow(std::int64_t localSeconds) {
+  constexpr std::int64_t kDay = 86400;
+  const std::int64_t universal = static_cast<std::int64_t>(std::time(nullptr)) % kDay;
+  std::int64_t west = ((universal - localSeconds) % kDay + kDay) % kDay;
+  if (localSeconds < kDay / 2) {
+    west -= kDay;
+  }
+  const std::int64_t magnitude = west < 0 ? -west : west;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "GVT%c%02lld:%02lld:%02lld", west < 0 ? '-' : '+',
+                static_cast<long long>(magnitude / 3600),
+                static_cast<long long>(magnitude / 60 % 60), static_cast<long long>(magnitude % 60));
+  return zone;
+}
+
+// The window's today is the local date: a minute before and a minute after local midnight, the
+// day a saved session names for --daily is the one `date +%F` gives in that time zone.
+TEST(Window, TodayIsTheLocalDateAroundMidnight) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const TestFolder folder("grelvin-window-today");
+  for (const std::int64_t local : {86400 - 60, 60}) {
+    const std::string zone = zoneWhereItIsNow(local);
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    Environment environment = onDisplay(server);
+    environment["TZ"] = zone;
+    const std::string session = folder.path("today.keys");
+    RunningProgram game({{GRELVIN_BINARY, "--daily", "--save-keys", session}, environment, 60});
+    ASSERT_TRUE(gameWindow(game, environment)) << game.errorSoFar();
+    game.sendSignal(SIGTERM);
+    ASSERT_EQ(game.finish().exitStatus, 0);
+    const ProgramResult date = runProgram({{"date", "+%F"}, {{"TZ", zone}}, 30});
+    ASSERT_EQ(date.exitStatus, 0);
+    const std::string today = date.standardOutput.substr(0, date.standardOutput.find('\n'));
+    const ProgramResult universal = runProgram({{"date", "-u", "+%F"}, {}, 30});
+    ASSERT_NE(universal.standardOutput, date.standardOutput) << zone << " is on UTC's date";
+    std::ifstream saved(session);
+    const std::string script((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(script.find("{daily " + today + "}"), std::string::npos)
+        << zone << ": " << script;
   }
 }
 
