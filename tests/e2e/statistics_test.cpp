@@ -3,6 +3,7 @@
 // --stats printing them, and headless runs leaving the player's own statistics alone.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -177,6 +178,47 @@ TEST_F(StatisticsFileRuns, StatsShowsNamesWithoutTheirControlCharacters) {
   for (const char control : {'\x1b', '\x07'}) {
     EXPECT_EQ(shown.standardOutput.find(control), std::string::npos);
   }
+}
+
+TEST_F(StatisticsFileRuns, AFifoOrADeviceIsLeftAsItIs) {
+  const std::string fifo = (folder_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  for (const std::string& notAFile : {fifo, std::string("/dev/null")}) {
+    file_ = notAFile;
+    const ProgramResult result = playWonGame();
+    EXPECT_EQ(result.exitStatus, 0);
+    // Not read as statistics, nor written over (the lock beside /dev/null cannot be made).
+    EXPECT_NE(result.standardError.find("the statistics " + notAFile), std::string::npos)
+        << result.standardError;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // The FIFO and its lock.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
+}
+
+// Two rounds whose statistics cannot be saved (a folder the player may not write to, the file
+// and its lock there): said once.
+TEST_F(StatisticsFileRuns, AFailedSaveIsSaidOnceAcrossRounds) {
+  std::ofstream(file_) << kHeader;
+  std::ofstream(file_ + ".lock");
+  std::filesystem::permissions(file_ + ".lock", std::filesystem::perms::all);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all |
+                                            std::filesystem::perms::group_read |
+                                            std::filesystem::perms::group_exec |
+                                            std::filesystem::perms::others_read |
+                                            std::filesystem::perms::others_exec);
+  const ProgramResult result = runProgram(
+      {asOrdinaryUser({GRELVIN_BINARY, "--headless", "--stats-file", file_, "--keys",
+                       kWonGame + "y{Enter}" + kWonGame}),
+       {},
+       60});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: cannot save the statistics: "))
+      << result.standardError;
+  EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+      << result.standardError;
+  EXPECT_EQ(contentsOf(file_), kHeader);
 }
 
 TEST_F(StatisticsFileRuns, MissingFileAndFolderAreMade) {
