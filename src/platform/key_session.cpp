@@ -98,11 +98,17 @@ std::string KeySession::script(std::string& why) const {
     return {};
   }
   // A value reads back whole when it is not cut short by a brace or a line, nor trimmed.
-  const auto writable = [](const std::string& value) {
-    return value.size() <= 4096 && value.find_first_of("}\r\n") == std::string::npos &&
-           (value.empty() || (value.front() != ' ' && value.back() != ' '));
+  const auto unbroken = [](const std::string& value) {
+    return value.size() <= 4096 && value.find_first_of("}\r\n") == std::string::npos;
   };
-  if (!writable(puzzles_)) {
+  const auto untrimmed = [](const std::string& value) {
+    return value.empty() || (value.front() != ' ' && value.front() != '\t' && value.back() != ' ' &&
+                             value.back() != '\t');
+  };
+  const auto writable = [&](const std::string& value) {
+    return unbroken(value) && untrimmed(value);
+  };
+  if (!unbroken(puzzles_)) {
     why = "the puzzle list's name cannot be written in a key script";
     return {};
   }
@@ -117,7 +123,10 @@ std::string KeySession::script(std::string& why) const {
   }
   std::string script = "{clock " + exactSeconds(clockSeconds_) + "}\n";
   if (!puzzles_.empty()) {
-    script += "{puzzles " + puzzles_ + "}\n";
+    // The list's name in double quotes keeps the blanks at its ends, and its own quotes.
+    const bool quoted = !untrimmed(puzzles_) ||
+                        (puzzles_.size() >= 2 && puzzles_.front() == '"' && puzzles_.back() == '"');
+    script += quoted ? "{puzzles \"" + puzzles_ + "\"}\n" : "{puzzles " + puzzles_ + "}\n";
   }
   if (!challengeCode_.empty()) {
     script += "{challenge " + challengeCode_ + "}\n";

@@ -17,9 +17,9 @@ inline bool namesSoftwareRenderer(std::string_view renderer) {
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   constexpr std::array<std::string_view, 5> kSoftwareNames{"llvmpipe", "softpipe", "software",
                                                            "swrast", "gdi generic"};
-  return std::any_of(kSoftwareNames.begin(), kSoftwareNames.end(), [&lowered](std::string_view soft) {
-    return lowered.find(soft) != std::string::npos;
-  });
+  return std::any_of(
+      kSoftwareNames.begin(), kSoftwareNames.end(),
+      [&lowered](std::string_view soft) { return lowered.find(soft) != std::string::npos; });
 }
 
 }  // namespace grelvin

@@ -203,16 +203,15 @@ TEST_F(StatisticsFileRuns, AFailedSaveIsSaidOnceAcrossRounds) {
   std::ofstream(file_) << kHeader;
   std::ofstream(file_ + ".lock");
   std::filesystem::permissions(file_ + ".lock", std::filesystem::perms::all);
-  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all |
-                                            std::filesystem::perms::group_read |
-                                            std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_read |
-                                            std::filesystem::perms::others_exec);
-  const ProgramResult result = runProgram(
-      {asOrdinaryUser({GRELVIN_BINARY, "--headless", "--stats-file", file_, "--keys",
-                       kWonGame + "y{Enter}" + kWonGame}),
-       {},
-       60});
+  std::filesystem::permissions(
+      folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+  const ProgramResult result =
+      runProgram({asOrdinaryUser({GRELVIN_BINARY, "--headless", "--stats-file", file_, "--keys",
+                                  kWonGame + "y{Enter}" + kWonGame}),
+                  {},
+                  60});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_TRUE(result.standardError.starts_with("grelvin: cannot save the statistics: "))
       << result.standardError;

@@ -12,9 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <filesystem>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -504,7 +504,8 @@ std::string zoneWhereItIsNow(std::int64_t localSeconds) {
   char zone[32];
   std::snprintf(zone, sizeof zone, "GVT%c%02lld:%02lld:%02lld", west < 0 ? '-' : '+',
                 static_cast<long long>(magnitude / 3600),
-                static_cast<long long>(magnitude / 60 % 60), static_cast<long long>(magnitude % 60));
+                static_cast<long long>(magnitude / 60 % 60),
+                static_cast<long long>(magnitude % 60));
   return zone;
 }
 
@@ -533,8 +534,7 @@ TEST(Window, TodayIsTheLocalDateAroundMidnight) {
     ASSERT_NE(universal.standardOutput, date.standardOutput) << zone << " is on UTC's date";
     std::ifstream saved(session);
     const std::string script((std::istreambuf_iterator<char>(saved)), {});
-    EXPECT_NE(script.find("{daily " + today + "}"), std::string::npos)
-        << zone << ": " << script;
+    EXPECT_NE(script.find("{daily " + today + "}"), std::string::npos) << zone << ": " << script;
   }
 }
 

@@ -121,7 +121,8 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"WinsByMissesWrappingRound",
                     kHeader + "built-in\t0\t0\t0\t0\t9223372036854775808\t9223372036854775808"
                               "\t0\t0\t0\t0\t0\t0\t0\t0\n"},
-        DamagedCase{"ValidTextOverOneMebibyte", [] {
+        DamagedCase{"ValidTextOverOneMebibyte",
+                    [] {
                       std::string text = kHeader;
                       for (int source = 0; text.size() <= kLargestStatisticsBytes; ++source) {
                         text += std::string(1000, 'n') + std::to_string(source) +
