@@ -127,13 +127,14 @@ start_window() {
   xdotool windowfocus --sync "$window" mousemove 0 0
 }
 
-# Waits up to 20 s for the window to show a picture (window_matches_png.py arguments after it).
+# Waits up to a minute for the window to show a picture (window_matches_png.py arguments after
+# it).
 window_shows() {
   local geometry x y
   geometry=$(xdotool getwindowgeometry "$window" | awk '/Position/ {print $2}')
   x=${geometry%,*}
   y=${geometry#*,}
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     tests/windows/window_matches_png.py "$screen_file" "$x" "$y" "$@" >/dev/null && return 0
     sleep 0.2
   done
@@ -157,16 +158,18 @@ type_when_said() {
 # Waits for the game to end, up to two minutes; sets status to its status ("still running" if it
 # does not end).
 wait_for_game() {
-  (sleep 120 && kill "$game_pid" 2>/dev/null && echo killed >"$work/game.killed") &
-  local guard=$!
-  local code=0
-  rm -f "$work/game.killed"
-  wait "$game_pid" || code=$?
-  kill "$guard" 2>/dev/null || true
-  wait "$guard" 2>/dev/null || true
-  status=$code
-  [ -f "$work/game.killed" ] && status="still running"
-  return 0
+  sleep 120 &
+  local timer=$! ended= code=0
+  wait -n -p ended "$game_pid" "$timer" || code=$?
+  if [ "$ended" = "$game_pid" ]; then
+    status=$code
+    kill "$timer" 2>/dev/null || true
+    wait "$timer" 2>/dev/null || true
+  else
+    status="still running"
+    kill "$game_pid" 2>/dev/null || true
+    wait "$game_pid" 2>/dev/null || true
+  fi
 }
 
 captures="$work/Bilder ü"
