@@ -16,6 +16,7 @@
 
 #include "daily_result_file.h"
 #include "game_run.h"
+#include "platform/file_path.h"
 #include "platform/files/output_file.h"
 #include "platform/files/run_outputs.h"
 #include "platform/headless/headless_backend.h"
@@ -66,7 +67,9 @@ class FileStores : public RunStores {
                                            : firstResultOfDay(dailyResultPath_, dayNumber, line))
               << std::endl;
   }
-  void challengeDamaged() override { std::cerr << "grelvin: " << kDamagedCodeMessage << '\n'; }
+  void challengeRefused(std::string_view reason) override {
+    std::cerr << "grelvin: " << reason << '\n';
+  }
 
  private:
   std::optional<StatisticsFile> statistics_;
@@ -80,8 +83,8 @@ std::string puzzlesForTheSession(const OnePlayerList& list) {
     return list.nameOrPath;
   }
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(list.file, error);
-  return error ? list.file : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(filePath(list.file), error);
+  return error ? list.file : utf8Name(whole.lexically_normal());
 }
 
 RunChoices choicesFor(OnePlayerList list, const SharingOptions& sharing, bool keepSession) {
@@ -250,7 +253,6 @@ void addDesktopOptions(CLI::App& app, DesktopOptions& options) {
 }
 
 int runHeadless(const DesktopOptions& options) {
-  os::keepRunningPastFileSizeLimit();
   std::optional<KeyScript> keys = readKeyScript(options.headless);
   if (!keys) {
     return kBadUsageStatus;

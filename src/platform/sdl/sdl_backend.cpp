@@ -173,7 +173,9 @@ double SdlBackend::startTimeOfDaySeconds() {
 
 void SdlBackend::present(const Frame& frame) {
   state_->window.present(frame);
-  state_->captures.framePresented(frame, state_->clock.nowSeconds());
+  if (const auto stopped = state_->captures.framePresented(frame, state_->clock.nowSeconds())) {
+    state_->showCapture("recording", *stopped);
+  }
 }
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {
