@@ -73,6 +73,9 @@ if(NOT GRELVIN_FULL_BINDIR STREQUAL GRELVIN_FULL_GAMESDIR)
   file(MAKE_DIRECTORY "${GRELVIN_PACKAGE_DIR}/bin")
   file(CREATE_LINK "${GRELVIN_GAME_FROM_BINDIR}" "${GRELVIN_PACKAGE_DIR}/bin/grelvin" SYMBOLIC)
   install(FILES "${GRELVIN_PACKAGE_DIR}/bin/grelvin" DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # The link in bin/ is meant: root's PATH on Debian has no /usr/games. Lintian is told so.
+  install(FILES data/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides
+          RENAME grelvin)
 endif()
 install(FILES "${GRELVIN_MAN_PAGE}" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES data/grelvin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

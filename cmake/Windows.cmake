@@ -7,7 +7,7 @@ set(GRELVIN_OS_SOURCES
   src/platform/os/file_reading_windows.cpp)
 set(GRELVIN_OS_FILES_SOURCES src/platform/files/output_file_windows.cpp)
 set(GRELVIN_OS_SDL_SOURCES src/platform/sdl/x11_window_absent.cpp)
-set(GRELVIN_OS_LIBRARIES shell32 ole32 uuid winmm)
+set(GRELVIN_OS_LIBRARIES shell32 ole32 uuid winmm dxgi opengl32 gdi32)
 enable_language(RC)
 link_libraries(-static)
 

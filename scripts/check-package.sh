@@ -71,7 +71,12 @@ fi
 
 echo "== lintian"
 # Errors fail the check; warnings are printed and let through.
-lintian --fail-on error "$deb" || fail "lintian found errors in $deb"
+lintian --fail-on error "$deb" >"$work_dir/lintian.txt" || { cat "$work_dir/lintian.txt"; fail "lintian found errors in $deb"; }
+cat "$work_dir/lintian.txt"
+# The link in /usr/bin is meant (root's PATH has no /usr/games), and the package tells lintian so.
+if grep -F package-section-games-but-has-usr-bin "$work_dir/lintian.txt"; then
+  fail "lintian is not told that the link in /usr/bin is meant"
+fi
 
 echo "== installing the package"
 if grelvin_installed; then

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/calendar.h"
+#include "platform/file_path.h"
 #include "platform/file_reading.h"
 #include "platform/files/output_file.h"
 #include "player_state.h"
@@ -28,7 +29,7 @@ std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
     return kept.contents.substr(0, kept.contents.size() - 1);
   }
   std::error_code ignored;
-  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+  std::filesystem::create_directories(filePath(path).parent_path(), ignored);
   writeOutputFile(path, line + '\n');
   return line;
 }

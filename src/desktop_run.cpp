@@ -17,6 +17,7 @@
 
 #include "daily_result_file.h"
 #include "game_run.h"
+#include "platform/file_path.h"
 #include "platform/files/output_file.h"
 #include "platform/files/run_outputs.h"
 #include "platform/headless/headless_backend.h"
@@ -73,7 +74,9 @@ class FileStores : public RunStores {
       showResult_(kept);
     }
   }
-  void challengeDamaged() override { std::cerr << "grelvin: " << kDamagedCodeMessage << '\n'; }
+  void challengeRefused(std::string_view reason) override {
+    std::cerr << "grelvin: " << reason << '\n';
+  }
 
  private:
   std::optional<StatisticsFile> statistics_;
@@ -88,8 +91,8 @@ std::string puzzlesForTheSession(const OnePlayerList& list) {
     return list.nameOrPath;
   }
   std::error_code error;
-  const std::filesystem::path whole = std::filesystem::absolute(list.file, error);
-  return error ? list.file : whole.lexically_normal().string();
+  const std::filesystem::path whole = std::filesystem::absolute(filePath(list.file), error);
+  return error ? list.file : utf8Name(whole.lexically_normal());
 }
 
 RunChoices choicesFor(OnePlayerList list, const SharingOptions& sharing, bool keepSession) {
@@ -296,7 +299,6 @@ std::optional<int> readPlayerSettings(PlayerSettings& settings, DesktopOptions& 
 }
 
 int runHeadless(const DesktopOptions& options) {
-  os::keepRunningPastFileSizeLimit();
   std::optional<KeyScript> keys = readKeyScript(options.headless);
   if (!keys) {
     return kBadUsageStatus;

@@ -17,7 +17,7 @@ GameRun::GameRun(RunChoices choices, RunStores& stores)
   if (choices_.challengeCode) {
     const std::optional<Challenge> challenge = readChallengeCode(*choices_.challengeCode);
     if (!challenge) {
-      stores_.challengeDamaged();
+      stores_.challengeRefused(challengeCodeRefusal(*choices_.challengeCode));
     } else {
       // The code as it was made, whatever its case or blanks were as typed.
       session_.openedWithChallenge(makeChallengeCode(*challenge));

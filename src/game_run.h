@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "flow/game_flow.h"
 #include "platform/key_session.h"
@@ -35,8 +36,9 @@ class RunStores {
   virtual void countRound(const std::string& sourceName, bool won, int misses) = 0;
   // A game of today's puzzle ended with this result line.
   virtual void keepDailyResult(std::int64_t dayNumber, const std::string& line) = 0;
-  // The challenge code does not read (the run opens at the menu instead).
-  virtual void challengeDamaged() = 0;
+  // The challenge code does not read (the run opens at the menu instead): `reason` says whether
+  // it is damaged or was made by a newer Grel Vin.
+  virtual void challengeRefused(std::string_view reason) = 0;
 };
 
 // One game run, set up once for every entry: the opening game, the one-player list, the rounds

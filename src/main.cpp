@@ -13,6 +13,9 @@
 
 int main(int argc, char** argv) {
   grelvin::os::openClosedStandardStreams();
+  // Every file the game writes (outputs, captures, statistics) fails with a message at a size
+  // limit instead of ending the game.
+  grelvin::os::keepRunningPastFileSizeLimit();
   try {
     std::vector<std::string> arguments = grelvin::os::utf8Arguments(argc, argv);
     std::vector<char*> argumentPointers;

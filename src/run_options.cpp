@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "install_paths.h"
+#include "platform/file_path.h"
 #include "platform/option_checks.h"
 #include "platform/os/os.h"
 #include "platform/shown_text.h"
@@ -23,14 +24,9 @@ std::vector<std::string> shippedPuzzleFolders() {
   if (game.empty()) {
     return {};
   }
-  const auto utf8 = [](const std::filesystem::path& path) {
-    const std::u8string name = path.u8string();
-    return std::string(name.begin(), name.end());
-  };
-  const std::filesystem::path folder =
-      std::filesystem::path(std::u8string(game.begin(), game.end())).parent_path();
-  return {utf8((folder / kPuzzleFolderFromProgram).lexically_normal()),
-          utf8(folder / kBuildTreePuzzleLink)};
+  const std::filesystem::path folder = filePath(game).parent_path();
+  return {utf8Name((folder / kPuzzleFolderFromProgram).lexically_normal()),
+          utf8Name(folder / kBuildTreePuzzleLink)};
 }
 
 }  // namespace
@@ -62,7 +58,8 @@ std::optional<OnePlayerList> loadOnePlayerList(const std::optional<std::string>&
     // A list name is looked up among the shipped lists first: a file of that name in the
     // current folder is read only when given as a path (./NAME).
     std::error_code error;
-    const bool fileHere = loaded.path != *nameOrPath && std::filesystem::exists(*nameOrPath, error);
+    const bool fileHere =
+        loaded.path != *nameOrPath && std::filesystem::exists(filePath(*nameOrPath), error);
     std::cerr << "grelvin: the one-player puzzles come from "
               << (loaded.path != *nameOrPath ? "the shipped list '" : "'")
               << shownExcerpt(loaded.path, kFileNameCharacters) << "'"

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/file_path.h"
 #include "platform/file_reading.h"
 #include "platform/files/output_file.h"
 #include "platform/os/os.h"
@@ -46,11 +47,6 @@ constexpr char kHeader[] =
 
 bool isSetting(std::string_view name) {
   return std::find(kSettingNames.begin(), kSettingNames.end(), name) != kSettingNames.end();
-}
-
-// A UTF-8 name as the file system's path (on Windows a narrow name would be the ANSI code page's).
-std::filesystem::path fileSystemPath(const std::string& utf8) {
-  return std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
 }
 
 std::string shownPath(const std::string& path) {
@@ -134,7 +130,7 @@ struct FileState {
 FileState readSettingsText(const std::string& path) {
   FileState state;
   std::error_code error;
-  if (std::filesystem::symlink_status(fileSystemPath(path), error).type() ==
+  if (std::filesystem::symlink_status(filePath(path), error).type() ==
       std::filesystem::file_type::not_found) {
     return state;
   }
@@ -162,7 +158,7 @@ std::string setAside(const std::string& path, const std::string& reason, bool& p
                                                std::chrono::system_clock::now().time_since_epoch())
                                                .count());
   std::error_code error;
-  std::filesystem::rename(fileSystemPath(path), fileSystemPath(aside), error);
+  std::filesystem::rename(filePath(path), filePath(aside), error);
   putAside = !error;
   if (error) {
     return "the settings " + shownPath(path) + " are damaged (" + reason +
@@ -228,13 +224,11 @@ std::string updateSettingsFile(const std::string& path, const std::vector<Settin
     text.insert(0, kHeader);
   }
   std::error_code error;
-  const std::filesystem::path folder = fileSystemPath(path).parent_path();
+  const std::filesystem::path folder = filePath(path).parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, error);
     if (error) {
-      const std::u8string name = folder.u8string();
-      return "cannot make the folder " + shownPath(std::string(name.begin(), name.end())) + ": " +
-             error.message();
+      return "cannot make the folder " + shownPath(utf8Name(folder)) + ": " + error.message();
     }
   }
   return writeOutputFile(path, text);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/file_path.h"
 #include "platform/file_reading.h"
 #include "platform/files/output_file.h"
 #include "platform/os/os.h"
@@ -20,7 +21,7 @@ std::string shownPath(const std::string& path) {
   return shownExcerpt(path, kFileNameCharacters);
 }
 
-enum class Found { Statistics, Missing, Damaged, Unreadable };
+enum class Found { Statistics, Missing, Damaged, Newer, Unreadable };
 
 struct FileState {
   Found found = Found::Missing;
@@ -31,7 +32,7 @@ struct FileState {
 FileState readFile(const std::string& path) {
   FileState state;
   std::error_code error;
-  if (std::filesystem::symlink_status(path, error).type() ==
+  if (std::filesystem::symlink_status(filePath(path), error).type() ==
       std::filesystem::file_type::not_found) {
     return state;
   }
@@ -43,12 +44,44 @@ FileState readFile(const std::string& path) {
   }
   std::optional<Statistics> statistics = readStatisticsText(reading.contents);
   if (!statistics) {
-    state.found = Found::Damaged;
+    state.found = writtenByNewerGame(reading.contents) ? Found::Newer : Found::Damaged;
     return state;
   }
   state.found = Found::Statistics;
   state.statistics = std::move(*statistics);
   return state;
+}
+
+// Where the game looked for the player's statistics, when it found no place for them.
+#ifdef _WIN32
+constexpr std::string_view kNoPlace =
+    "no place for the statistics: Windows names no local application data folder";
+#else
+constexpr std::string_view kNoPlace =
+    "no place for the statistics: neither XDG_STATE_HOME nor HOME is set";
+#endif
+
+std::string newerMessage(const std::string& path) {
+  return "the statistics " + shownPath(path) + " were written by a newer Grel Vin";
+}
+
+// A name for a damaged file put aside, "FILE.damaged-SECONDS", with -2, -3... when one of that
+// second is there; "" when there are too many.
+std::string asideName(const std::string& path) {
+  const std::string stamp = path + ".damaged-" +
+                            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
+                                               std::chrono::system_clock::now().time_since_epoch())
+                                               .count());
+  constexpr int kMostTries = 100;
+  for (int number = 1; number <= kMostTries; ++number) {
+    const std::string name = number == 1 ? stamp : stamp + "-" + std::to_string(number);
+    std::error_code error;
+    if (std::filesystem::symlink_status(filePath(name), error).type() ==
+        std::filesystem::file_type::not_found) {
+      return name;
+    }
+  }
+  return {};
 }
 
 }  // namespace
@@ -67,14 +100,14 @@ std::string StatisticsFile::say(const std::string& message) {
 
 std::string StatisticsFile::addRound(const std::string& source, bool won, int misses) {
   if (path_.empty()) {
-    return say("no place for the statistics (HOME is not set)");
+    return say(std::string(kNoPlace));
   }
   std::error_code error;
-  const std::filesystem::path folder = std::filesystem::path(path_).parent_path();
+  const std::filesystem::path folder = filePath(path_).parent_path();
   if (!folder.empty()) {
     std::filesystem::create_directories(folder, error);
     if (error) {
-      return say("cannot keep the statistics in " + shownPath(folder.string()) + ": " +
+      return say("cannot keep the statistics in " + shownPath(utf8Name(folder)) + ": " +
                  error.message());
     }
   }
@@ -88,13 +121,17 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
     return say("cannot read the statistics " + shownPath(path_) + " (" + state.error +
                "); this game is not counted");
   }
+  if (state.found == Found::Newer) {
+    return say(newerMessage(path_) + ": left as they are; this game is not counted");
+  }
   if (state.found == Found::Damaged) {
-    const std::string aside =
-        path_ + ".damaged-" +
-        std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
-                           std::chrono::system_clock::now().time_since_epoch())
-                           .count());
-    std::filesystem::rename(path_, aside, error);
+    const std::string aside = asideName(path_);
+    if (aside.empty()) {
+      error = std::make_error_code(std::errc::file_exists);
+    } else {
+      // Under the lock no other game puts a file aside at this name meanwhile.
+      std::filesystem::rename(filePath(path_), filePath(aside), error);
+    }
     if (error) {
       return say("the statistics " + shownPath(path_) + " are damaged and cannot be put aside (" +
                  error.message() + "); this game is not counted");
@@ -111,6 +148,10 @@ std::string StatisticsFile::addRound(const std::string& source, bool won, int mi
 }
 
 std::optional<Statistics> StatisticsFile::read(std::string& problem) const {
+  if (path_.empty()) {
+    problem = kNoPlace;
+    return std::nullopt;
+  }
   FileState state = readFile(path_);
   switch (state.found) {
     case Found::Statistics:
@@ -119,6 +160,9 @@ std::optional<Statistics> StatisticsFile::read(std::string& problem) const {
       return Statistics{};
     case Found::Damaged:
       problem = "the statistics " + shownPath(path_) + " are damaged";
+      return std::nullopt;
+    case Found::Newer:
+      problem = newerMessage(path_);
       return std::nullopt;
     case Found::Unreadable:
       problem = "cannot read the statistics " + shownPath(path_) + ": " + state.error;

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
+
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
 
+constexpr std::string_view kFormatStart = "grelvin statistics ";
+constexpr std::uint64_t kFormat = 1;
 constexpr std::string_view kFormatLine = "grelvin statistics 1";
 // The counts of a line after its name: played, won, two streaks, the wins by misses.
 constexpr std::size_t kCountsPerLine = 4 + kMissCounts;
@@ -42,6 +47,13 @@ std::string cleanName(std::string_view name) {
   return clean;
 }
 
+// A count at its largest stays there: it never wraps back to zero.
+void countOne(std::uint64_t& count) {
+  if (count < std::numeric_limits<std::uint64_t>::max()) {
+    ++count;
+  }
+}
+
 }  // namespace
 
 std::string sourceName(PuzzleSource source, std::string_view listName) {
@@ -60,13 +72,16 @@ std::string sourceName(PuzzleSource source, std::string_view listName) {
 
 void Statistics::recordRound(const std::string& source, bool won, int misses) {
   SourceStatistics& counts = bySource[cleanName(source)];
-  ++counts.played;
+  countOne(counts.played);
   if (won) {
-    ++counts.won;
-    ++counts.currentStreak;
+    // The wins by misses add up to the wins: both stop when the wins do.
+    if (counts.won < std::numeric_limits<std::uint64_t>::max()) {
+      ++counts.won;
+      ++counts.winsByMisses[static_cast<std::size_t>(
+          std::clamp(misses, 0, static_cast<int>(kMissCounts) - 1))];
+    }
+    countOne(counts.currentStreak);
     counts.bestStreak = std::max(counts.bestStreak, counts.currentStreak);
-    ++counts.winsByMisses[static_cast<std::size_t>(
-        std::clamp(misses, 0, static_cast<int>(kMissCounts) - 1))];
   } else {
     counts.currentStreak = 0;
   }
@@ -120,6 +135,9 @@ std::optional<Statistics> readStatisticsText(std::string_view text) {
     std::copy(counts.begin() + 4, counts.end(), source.winsByMisses.begin());
     std::uint64_t wins = 0;
     for (const std::uint64_t byMisses : source.winsByMisses) {
+      if (byMisses > std::numeric_limits<std::uint64_t>::max() - wins) {
+        return std::nullopt;
+      }
       wins += byMisses;
     }
     // Counts that cannot come from games.
@@ -132,13 +150,27 @@ std::optional<Statistics> readStatisticsText(std::string_view text) {
   return statistics;
 }
 
+bool writtenByNewerGame(std::string_view text) {
+  if (!text.starts_with(kFormatStart)) {
+    return false;
+  }
+  text.remove_prefix(kFormatStart.size());
+  const std::string_view number = text.substr(0, text.find('\n'));
+  const std::optional<std::uint64_t> format = countOf(number);
+  return format && *format > kFormat;
+}
+
 std::string statisticsTable(const Statistics& statistics) {
   if (statistics.bySource.empty()) {
     return "No games played yet.\n";
   }
+  // A name may come from a list's name or a file made elsewhere: what does not print is named,
+  // never sent to the terminal.
+  std::map<std::string_view, std::string> shownNames;
   std::size_t nameWidth = std::string_view("source").size();
   for (const auto& [name, counts] : statistics.bySource) {
-    nameWidth = std::max(nameWidth, name.size());
+    const std::string& shown = shownNames[name] = shownExcerpt(name, kLongestName);
+    nameWidth = std::max(nameWidth, shown.size());
   }
   const auto row = [nameWidth](std::string_view name, const std::array<std::string, 4>& counts,
                                std::string_view misses) {
@@ -157,7 +189,7 @@ std::string statisticsTable(const Statistics& statistics) {
     for (const std::uint64_t wins : counts.winsByMisses) {
       misses.append(misses.empty() ? "" : " ").append(std::to_string(wins));
     }
-    table += row(name,
+    table += row(shownNames[name],
                  {std::to_string(counts.played), std::to_string(counts.won),
                   std::to_string(counts.currentStreak), std::to_string(counts.bestStreak)},
                  misses);

@@ -50,6 +50,10 @@ inline constexpr std::size_t kLargestStatisticsBytes = std::size_t{1} << 20;
 // kLargestStatisticsBytes (damaged). An empty text holds no statistics.
 std::optional<Statistics> readStatisticsText(std::string_view text);
 
+// Whether the text is a statistics file of a later format than this game's (not damaged: the
+// newer game that wrote it reads it).
+bool writtenByNewerGame(std::string_view text);
+
 // The statistics as a small table for a terminal, one row a source.
 std::string statisticsTable(const Statistics& statistics);
 

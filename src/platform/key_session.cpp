@@ -107,11 +107,17 @@ std::string KeySession::script(std::string& why) const {
     return {};
   }
   // A value reads back whole when it is not cut short by a brace or a line, nor trimmed.
-  const auto writable = [](const std::string& value) {
-    return value.size() <= 4096 && value.find_first_of("}\r\n") == std::string::npos &&
-           (value.empty() || (value.front() != ' ' && value.back() != ' '));
+  const auto unbroken = [](const std::string& value) {
+    return value.size() <= 4096 && value.find_first_of("}\r\n") == std::string::npos;
   };
-  if (!writable(puzzles_)) {
+  const auto untrimmed = [](const std::string& value) {
+    return value.empty() || (value.front() != ' ' && value.front() != '\t' && value.back() != ' ' &&
+                             value.back() != '\t');
+  };
+  const auto writable = [&](const std::string& value) {
+    return unbroken(value) && untrimmed(value);
+  };
+  if (!unbroken(puzzles_)) {
     why = "the puzzle list's name cannot be written in a key script";
     return {};
   }
@@ -126,7 +132,10 @@ std::string KeySession::script(std::string& why) const {
   }
   std::string script = braced(Directive::clock, exactSeconds(clockSeconds_)) + "\n";
   if (!puzzles_.empty()) {
-    script += braced(Directive::puzzles, puzzles_) + "\n";
+    // The list's name in double quotes keeps the blanks at its ends, and its own quotes.
+    const bool quoted = !untrimmed(puzzles_) ||
+                        (puzzles_.size() >= 2 && puzzles_.front() == '"' && puzzles_.back() == '"');
+    script += braced(Directive::puzzles, quoted ? "\"" + puzzles_ + "\"" : puzzles_) + "\n";
     if (!puzzlesContent_.empty()) {
       script += braced(Directive::puzzlesContent, puzzlesContent_) + "\n";
     }

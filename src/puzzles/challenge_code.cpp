@@ -179,6 +179,19 @@ std::string makeChallengeCode(const Challenge& challenge) {
   return kChallengeCodeVersion + toDigits(payload);
 }
 
+std::string_view challengeCodeRefusal(std::string_view code) {
+  code = trimmedOfBlanks(code);
+  const bool newer = code.size() > 1 && code.size() <= kLongestChallengeCode &&
+                     code.front() > kChallengeCodeVersion && code.front() <= '9' &&
+                     std::all_of(code.begin() + 1, code.end(), [](char digit) {
+                       const char capital = (digit >= 'a' && digit <= 'z')
+                                                ? static_cast<char>(digit - 'a' + 'A')
+                                                : digit;
+                       return kDigits.find(capital) != std::string_view::npos;
+                     });
+  return newer ? kNewerCodeMessage : kDamagedCodeMessage;
+}
+
 std::optional<Challenge> readChallengeCode(std::string_view code) {
   code = trimmedOfBlanks(code);
   if (code.size() > kLongestChallengeCode || code.empty() ||

@@ -24,6 +24,7 @@ struct Challenge {
 inline constexpr char kChallengeCodeVersion = '1';
 inline constexpr std::size_t kLongestChallengeCode = 64;
 inline constexpr std::string_view kDamagedCodeMessage = "this code is damaged";
+inline constexpr std::string_view kNewerCodeMessage = "this code was made by a newer Grel Vin";
 
 // Why a challenge cannot be played ("a word has 5 to 10 characters"), or "" when it can: the
 // word, the category and the guesses follow the rules of the two-player entry.
@@ -44,5 +45,9 @@ std::string makeChallengeCode(const Challenge& challenge);
 // The challenge of a code; nullopt for anything that is not a whole, unchanged code of this
 // version (blanks around it are allowed, and lower-case letters read as capitals).
 std::optional<Challenge> readChallengeCode(std::string_view code);
+
+// Why readChallengeCode refuses a code: kNewerCodeMessage for a code of a later version (a
+// version digit above this game's, then only code digits), else kDamagedCodeMessage.
+std::string_view challengeCodeRefusal(std::string_view code);
 
 }  // namespace grelvin

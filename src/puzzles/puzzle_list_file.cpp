@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_path.h"
 #include "platform/file_reading.h"
 #include "platform/shown_text.h"
 
@@ -23,10 +24,10 @@ std::string puzzleListPath(std::string_view nameOrPath, const std::vector<std::s
   if (isPuzzleListName(nameOrPath)) {
     for (const std::string& folder : folders) {
       const std::filesystem::path candidate =
-          std::filesystem::path(folder) / (std::string(nameOrPath) + std::string(kListExtension));
+          filePath(folder) / filePath(std::string(nameOrPath) + std::string(kListExtension));
       std::error_code error;
       if (std::filesystem::is_regular_file(candidate, error)) {
-        return candidate.string();
+        return utf8Name(candidate);
       }
     }
   }

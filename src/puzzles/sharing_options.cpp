@@ -1,11 +1,33 @@
 #include "puzzles/sharing_options.h"
 
+#include <algorithm>
 #include <iostream>
+#include <string>
 
 #include "platform/program_exit.h"
+#include "platform/shown_text.h"
 #include "puzzles/challenge_code.h"
 
 namespace grelvin {
+namespace {
+
+// The challenge goes in the address's fragment, so the address has none of its own; and it is
+// printed as one line.
+CLI::Validator pageAddressCheck() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string {
+        if (text.find('#') != std::string::npos) {
+          return "'" + shownExcerpt(text) + "' has a #fragment: the challenge goes there";
+        }
+        const bool oneLine = std::none_of(text.begin(), text.end(), [](char c) {
+          return static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+        });
+        return oneLine ? "" : "'" + shownExcerpt(text) + "' is not one line of text";
+      },
+      "");
+}
+
+}  // namespace
 
 void addSharingOptions(CLI::App& app, SharingOptions& options,
                        const std::string& defaultPageAddress) {
@@ -23,6 +45,7 @@ void addSharingOptions(CLI::App& app, SharingOptions& options,
                        (defaultPageAddress.empty() ? std::string("none: the code alone")
                                                    : defaultPageAddress) +
                        ")")
+      ->check(pageAddressCheck())
       ->type_name("URL");
   auto* challenge =
       shared

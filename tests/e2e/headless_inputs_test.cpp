@@ -529,6 +529,10 @@ TEST_F(HeadlessInputs, AnOutputMayGoToStandardOutputOrAFifo) {
   const ProgramResult toStandardOutput = run({"--headless", "--text-dump", "/dev/stdout"});
   EXPECT_EQ(toStandardOutput.exitStatus, 0) << toStandardOutput.standardError;
   EXPECT_EQ(toStandardOutput.standardOutput.size(), 25u * 41u);
+  const ProgramResult toStandardError = run({"--headless", "--text-dump", "/dev/stderr"});
+  EXPECT_EQ(toStandardError.exitStatus, 0);
+  EXPECT_EQ(toStandardError.standardOutput, "");
+  EXPECT_EQ(toStandardError.standardError, toStandardOutput.standardOutput);
 
   const std::filesystem::path fifo = folder_ / "fifo";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);

@@ -61,6 +61,7 @@ TEST_P(SavedSession, ReplaysToTheSamePicturesAtTheSameTimes) {
   std::filesystem::create_directories(played);
   std::filesystem::create_directories(elsewhere);
   std::ofstream(played / "list.txt") << "banana Fruit\nkiwifruit Fruit\npapaya Fruit\n";
+  std::ofstream(played / "list ending in a blank ") << "cherry Fruit\n";
 
   std::vector<std::string> options = GetParam().options;
   options.insert(options.end(), {"--keys", GetParam().keys, "--save-keys", "session.keys"});
@@ -96,6 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
         SessionCase{"DailyCutShortInTheRound",
                     {"--daily", "--date", "2026-12-21", "--clock", "86399.5"},
                     "{pause 0.4}{Space}{pause 1.2}e{Enter}a{Enter}r{Enter}{pause 3}"},
+        SessionCase{"AListWhoseNameEndsInABlank",
+                    {"--puzzles", "list ending in a blank "},
+                    "{pause 0.4}{Space}{pause 1.2}xc{Enter}z{Enter}{pause 3}"},
+        // Keys that come together reach the game in one look at the keyboard.
+        SessionCase{"TwoKeysInOneLook",
+                    {"--puzzles", "list.txt"},
+                    "{pause 0.4}{Space}{pause 1.2}xab{Enter}{Enter}{pause 2}zq{Enter}"},
         SessionCase{"MenuKeysCuttingWaitsShort",
                     {},
                     "{pause 0.37}{Down}{pause 0.01}{Up}{Up}{pause 2}{Down}{Down}{Space}"

@@ -12,6 +12,7 @@
 
 #include "daily_result_file.h"
 #include "platform/calendar.h"
+#include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
@@ -82,11 +83,38 @@ TEST_F(Sharing, AMadeCodePlaysFromTheTitleScreenThenTheMenuFollows) {
   EXPECT_EQ(again.row(12), "      1Plyr Game");
 }
 
-TEST_F(Sharing, ADamagedCodeIsSaidAndTheGameStartsAtTheMenu) {
-  const GameRun run = play({"--challenge", "1ZZZZZZZZZZZZZZZZZZZ"}, "");
-  EXPECT_EQ(run.result.exitStatus, 0);
-  EXPECT_EQ(run.result.standardError, "grelvin: this code is damaged\n");
-  EXPECT_EQ(run.row(12), "      1Plyr Game");
+TEST_F(Sharing, ARefusedCodeIsSaidAndTheGameStartsAtTheMenu) {
+  const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
+  const struct {
+    std::string code;
+    std::string said;
+  } refused[] = {
+      {"1ZZZZZZZZZZZZZZZZZZZ", "this code is damaged"},
+      {code + "\n", "this code is damaged"},
+      // A right check on a puzzle the rules refuse.
+      {makeChallengeCode({"abcdefghijkl", "Letters", 7}), "this code is damaged"},
+      {makeChallengeCode({"coffee", "Drinks", 12}), "this code is damaged"},
+      {std::string("2").append(code, 1), "this code was made by a newer Grel Vin"},
+  };
+  for (const auto& [refusedCode, said] : refused) {
+    const GameRun run = play({"--challenge", refusedCode}, "");
+    EXPECT_EQ(run.result.exitStatus, 0);
+    EXPECT_EQ(run.result.standardError, "grelvin: " + said + "\n") << refusedCode;
+    EXPECT_EQ(run.row(12), "      1Plyr Game");
+  }
+}
+
+TEST_F(Sharing, APageAddressWithAFragmentOrALineEndIsRefused) {
+  for (const char* address : {"http://example.org/#top", "http://example.org/\n"}) {
+    ProgramLaunch program;
+    program.arguments = {
+        GRELVIN_BINARY, "--make-challenge", "coffee", "Drinks", "7", "--page-address", address};
+    const ProgramResult result = runProgram(program);
+    EXPECT_EQ(result.exitStatus, 2) << address;
+    EXPECT_EQ(result.standardOutput, "");
+    EXPECT_NE(result.standardError.find("--page-address"), std::string::npos)
+        << result.standardError;
+  }
 }
 
 TEST_F(Sharing, ARefusedPuzzleGivesItsReasonAndStatusTwo) {
@@ -112,6 +140,11 @@ TEST_F(Sharing, TodaysPuzzleIsTheDatesAndItsResultLineFollowsTheGame) {
   EXPECT_EQ(won.result.exitStatus, 0);
   EXPECT_EQ(won.result.standardOutput, "Grel Vin 2026-12-21: won with 2 misses of " +
                                            std::to_string(daily.guesses) + " guesses\n");
+
+  // A flawless game.
+  const GameRun flawless = play(options, "x" + guessEachLetterOnce(daily.puzzle.answer));
+  EXPECT_EQ(flawless.result.standardOutput, "Grel Vin 2026-12-21: won with 0 misses of " +
+                                                std::to_string(daily.guesses) + " guesses\n");
 
   // The date is the virtual clock's: past midnight it is the next day's puzzle.
   const GameRun tomorrow =

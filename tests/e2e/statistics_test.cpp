@@ -3,8 +3,10 @@
 // --stats printing them, and headless runs leaving the player's own statistics alone.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,6 +109,116 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundFile{"Garbage", std::string("\x89PNG\r\n\x1a\n\0\0", 10), true},
                       FoundFile{"Huge", std::string((std::size_t{1} << 20) + 1, '\n'), true}),
     [](const ::testing::TestParamInfo<FoundFile>& info) { return std::string(info.param.name); });
+
+TEST_F(StatisticsFileRuns, TwoDamagedFilesInOneSecondAreBothKept) {
+  const std::vector<std::string> damaged{"grelvin statistics 1\nfirst\n",
+                                         "grelvin statistics 1\nsecond\n"};
+  for (const std::string& contents : damaged) {
+    std::ofstream(file_, std::ios::binary) << contents;
+    ASSERT_EQ(playWonGame().exitStatus, 0);
+  }
+  std::vector<std::string> kept;
+  for (const std::filesystem::path& aside : asideFiles()) {
+    kept.push_back(contentsOf(aside));
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, damaged);
+}
+
+TEST_F(StatisticsFileRuns, AFileOfANewerFormatIsLeftAloneAndSaidSo) {
+  const std::string newer = "grelvin statistics 2\nbuilt-in\tmany\n";
+  std::ofstream(file_, std::ios::binary) << newer;
+  const ProgramResult result = playWonGame();
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_NE(result.standardError.find("were written by a newer Grel Vin"), std::string::npos)
+      << result.standardError;
+  EXPECT_EQ(contentsOf(file_), newer);
+  EXPECT_TRUE(asideFiles().empty());
+  const ProgramResult shown =
+      runProgram({{GRELVIN_BINARY, "--stats", "--stats-file", file_}, {}, 60});
+  EXPECT_EQ(shown.exitStatus, 1);
+  EXPECT_EQ(shown.standardError,
+            "grelvin: the statistics " + file_ + " were written by a newer Grel Vin\n");
+}
+
+TEST_F(StatisticsFileRuns, CountsAtTheirLargestStayThere) {
+  const std::string largest = "18446744073709551615";
+  const std::string atLargest = "two-player\t" + largest + "\t" + largest + "\t" + largest + "\t" +
+                                largest + "\t" + largest + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+  std::ofstream(file_, std::ios::binary) << kHeader + atLargest;
+  for (int game = 0; game < 2; ++game) {
+    const ProgramResult result = playWonGame();
+    EXPECT_EQ(result.exitStatus, 0);
+    EXPECT_EQ(result.standardError, "");
+  }
+  EXPECT_EQ(contentsOf(file_), kHeader + atLargest);
+  EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(StatisticsFileRuns, StatsWithNoPlaceSaysWhereItLooked) {
+  const ProgramResult result =
+      runProgram({{GRELVIN_BINARY, "--stats"},
+                  {{"HOME", std::nullopt}, {"XDG_STATE_HOME", std::nullopt}},
+                  60});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.standardOutput, "");
+  EXPECT_EQ(result.standardError,
+            "grelvin: no place for the statistics: neither XDG_STATE_HOME nor HOME is set\n");
+}
+
+TEST_F(StatisticsFileRuns, StatsShowsNamesWithoutTheirControlCharacters) {
+  std::ofstream(file_, std::ios::binary) << kHeader +
+                                                "list \x1b]0;owned\x07\x9b"
+                                                "2J\t1\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+  const ProgramResult shown =
+      runProgram({{GRELVIN_BINARY, "--stats", "--stats-file", file_}, {}, 60});
+  EXPECT_EQ(shown.exitStatus, 0);
+  EXPECT_NE(shown.standardOutput.find("list <U+001B>]0;owned<U+0007><0x9B>2J"), std::string::npos)
+      << shown.standardOutput;
+  for (const char control : {'\x1b', '\x07'}) {
+    EXPECT_EQ(shown.standardOutput.find(control), std::string::npos);
+  }
+}
+
+TEST_F(StatisticsFileRuns, AFifoOrADeviceIsLeftAsItIs) {
+  const std::string fifo = (folder_ / "fifo").string();
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  for (const std::string& notAFile : {fifo, std::string("/dev/null")}) {
+    file_ = notAFile;
+    const ProgramResult result = playWonGame();
+    EXPECT_EQ(result.exitStatus, 0);
+    // Not read as statistics, nor written over (the lock beside /dev/null cannot be made).
+    EXPECT_NE(result.standardError.find("the statistics " + notAFile), std::string::npos)
+        << result.standardError;
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+  // The FIFO and its lock.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_), {}), 2);
+}
+
+// Two rounds whose statistics cannot be saved (a folder the player may not write to, the file
+// and its lock there): said once.
+TEST_F(StatisticsFileRuns, AFailedSaveIsSaidOnceAcrossRounds) {
+  std::ofstream(file_) << kHeader;
+  std::ofstream(file_ + ".lock");
+  std::filesystem::permissions(file_ + ".lock", std::filesystem::perms::all);
+  std::filesystem::permissions(
+      folder_, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                   std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                   std::filesystem::perms::others_exec);
+  const ProgramResult result =
+      runProgram({asOrdinaryUser({GRELVIN_BINARY, "--headless", "--stats-file", file_, "--keys",
+                                  kWonGame + "y{Enter}" + kWonGame}),
+                  {},
+                  60});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_TRUE(result.standardError.starts_with("grelvin: cannot save the statistics: "))
+      << result.standardError;
+  EXPECT_EQ(std::count(result.standardError.begin(), result.standardError.end(), '\n'), 1)
+      << result.standardError;
+  EXPECT_EQ(contentsOf(file_), kHeader);
+}
 
 TEST_F(StatisticsFileRuns, MissingFileAndFolderAreMade) {
   file_ = (folder_ / "state" / "grelvin" / "statistics").string();

@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -460,26 +464,118 @@ TEST(Window, CapturesArePicturesOfTheHeadlessReplay) {
 }
 
 // A capture that cannot be saved is said on standard error and in the title; the game plays on.
+// A link to a folder that is not there is named with its target.
 TEST(Window, FailedCaptureIsSaidAndTheGamePlaysOn) {
   if (!haveTools()) {
     GTEST_SKIP() << "needs Xvfb and xdotool";
   }
+  const TestFolder folder("grelvin-window-failed-capture");
+  const std::string link = folder.path("captures");
+  std::filesystem::create_directory_symlink(folder.path("gone"), link);
+  const struct {
+    std::string captureFolder;
+    std::string said;
+  } cases[] = {{"/dev/null/captures", "grelvin: cannot save the picture: "},
+               {link, "grelvin: cannot save the picture: the capture folder " + link +
+                          " is a link to " + folder.path("gone") + ", which is not there\n"}};
+  for (const auto& [captureFolder, said] : cases) {
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    const Environment environment = onDisplay(server);
+    RunningProgram game({{GRELVIN_BINARY, "--capture-dir", captureFolder}, environment, 60});
+    const std::optional<unsigned long> window = gameWindow(game, environment);
+    ASSERT_TRUE(window) << game.errorSoFar();
+    game.runFor(kSettleSeconds);
+    sendKey(environment, *window, "F12");
+    EXPECT_TRUE(game.waitForError(said, kStartSeconds)) << game.errorSoFar();
+    const ProgramResult title =
+        runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
+    EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the picture\n");
+    EXPECT_TRUE(game.running());
+    game.sendSignal(SIGTERM);
+    EXPECT_EQ(game.finish().exitStatus, 0);
+  }
+}
+
+// A POSIX time zone whose local time is `localSeconds` past midnight now (give or take the
+// seconds the test takes), on another date than UTC's: behind UTC late in the day, ahead of it
+// early ("GVT+hh:mm:ss" is that far west of UTC).
+std::string zoneWhereItIsNow(std::int64_t localSeconds) {
+  constexpr std::int64_t kDay = 86400;
+  const std::int64_t universal = static_cast<std::int64_t>(std::time(nullptr)) % kDay;
+  std::int64_t west = ((universal - localSeconds) % kDay + kDay) % kDay;
+  if (localSeconds < kDay / 2) {
+    west -= kDay;
+  }
+  const std::int64_t magnitude = west < 0 ? -west : west;
+  char zone[32];
+  std::snprintf(zone, sizeof zone, "GVT%c%02lld:%02lld:%02lld", west < 0 ? '-' : '+',
+                static_cast<long long>(magnitude / 3600),
+                static_cast<long long>(magnitude / 60 % 60),
+                static_cast<long long>(magnitude % 60));
+  return zone;
+}
+
+// The window's today is the local date: a minute before and a minute after local midnight, the
+// day a saved session names for --daily is the one `date +%F` gives in that time zone.
+TEST(Window, TodayIsTheLocalDateAroundMidnight) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const TestFolder folder("grelvin-window-today");
+  for (const std::int64_t local : {86400 - 60, 60}) {
+    const std::string zone = zoneWhereItIsNow(local);
+    XServer server;
+    ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+    Environment environment = onDisplay(server);
+    environment["TZ"] = zone;
+    const std::string session = folder.path("today.keys");
+    RunningProgram game({{GRELVIN_BINARY, "--daily", "--save-keys", session}, environment, 60});
+    ASSERT_TRUE(gameWindow(game, environment)) << game.errorSoFar();
+    game.sendSignal(SIGTERM);
+    ASSERT_EQ(game.finish().exitStatus, 0);
+    const ProgramResult date = runProgram({{"date", "+%F"}, {{"TZ", zone}}, 30});
+    ASSERT_EQ(date.exitStatus, 0);
+    const std::string today = date.standardOutput.substr(0, date.standardOutput.find('\n'));
+    const ProgramResult universal = runProgram({{"date", "-u", "+%F"}, {}, 30});
+    ASSERT_NE(universal.standardOutput, date.standardOutput) << zone << " is on UTC's date";
+    std::ifstream saved(session);
+    const std::string script((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(script.find("{daily " + today + "}"), std::string::npos) << zone << ": " << script;
+  }
+}
+
+// A recording whose file can take no more (a full disk; here a file size limit) is said when
+// it happens, and stops: the title no longer says it records. The game plays on.
+TEST(Window, ARecordingThatCannotBeWrittenIsSaidAndStops) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const TestFolder folder("grelvin-window-full-disk");
   XServer server;
   ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
   const Environment environment = onDisplay(server);
-  RunningProgram game({{GRELVIN_BINARY, "--capture-dir", "/dev/null/captures"}, environment, 60});
+  // The pulsing menu's recording passes 16 KiB within a few seconds.
+  RunningProgram game(
+      {{"prlimit", "--fsize=16384", GRELVIN_BINARY, "--capture-dir", folder.path("captures")},
+       environment,
+       60});
   const std::optional<unsigned long> window = gameWindow(game, environment);
   ASSERT_TRUE(window) << game.errorSoFar();
   game.runFor(kSettleSeconds);
-  sendKey(environment, *window, "F12");
-  EXPECT_TRUE(game.waitForError("grelvin: cannot save the picture: ", kStartSeconds))
-      << game.errorSoFar();
+  sendKey(environment, *window, "shift+F12");
+  EXPECT_TRUE(game.waitForError("grelvin: cannot save the recording: ", 30)) << game.errorSoFar();
+  EXPECT_NE(game.errorSoFar().find("File too large"), std::string::npos) << game.errorSoFar();
   const ProgramResult title =
       runProgram({{"xdotool", "getwindowname", std::to_string(*window)}, environment, 30});
-  EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the picture\n");
+  EXPECT_EQ(title.standardOutput, "Grel Vin - cannot save the recording\n");
   EXPECT_TRUE(game.running());
   game.sendSignal(SIGTERM);
-  EXPECT_EQ(game.finish().exitStatus, 0);
+  const ProgramResult ended = game.finish();
+  EXPECT_EQ(ended.exitStatus, 0);
+  EXPECT_EQ(std::count(ended.standardError.begin(), ended.standardError.end(), '\n'), 1)
+      << "said once: " << ended.standardError;
+  EXPECT_TRUE(std::filesystem::is_empty(folder.folder() / "captures")) << "nothing is left";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace grelvin {
@@ -111,8 +112,78 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"SourceTwice", kHeader +
                                        "built-in\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n" +
                                        "built-in\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
-        DamagedCase{"NoName", kHeader + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"}),
+        DamagedCase{"NoName", kHeader + "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        DamagedCase{"StreakOverBest",
+                    kHeader + "built-in\t3\t3\t3\t2\t3\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        DamagedCase{"BestOverWins",
+                    kHeader + "built-in\t3\t2\t2\t3\t2\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        // 2^63 twice adds up to 0 where the sum wraps.
+        DamagedCase{"WinsByMissesWrappingRound",
+                    kHeader + "built-in\t0\t0\t0\t0\t9223372036854775808\t9223372036854775808"
+                              "\t0\t0\t0\t0\t0\t0\t0\t0\n"},
+        DamagedCase{"ValidTextOverOneMebibyte",
+                    [] {
+                      std::string text = kHeader;
+                      for (int source = 0; text.size() <= kLargestStatisticsBytes; ++source) {
+                        text += std::string(1000, 'n') + std::to_string(source) +
+                                "\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n";
+                      }
+                      return text;
+                    }()}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST(StatisticsText, AValidTextUpToOneMebibyteReadsBack) {
+  Statistics statistics;
+  for (int source = 0; statisticsText(statistics).size() < kLargestStatisticsBytes - 2000;
+       ++source) {
+    statistics.recordRound(std::string(1000, 'n') + std::to_string(source), true, 0);
+  }
+  EXPECT_EQ(readStatisticsText(statisticsText(statistics)), statistics);
+}
+
+TEST(StatisticsText, ListNamesWithLineBreaksOrOfAnyLengthReadBack) {
+  Statistics statistics;
+  for (const std::string& list :
+       {std::string("two\nlines\r"), std::string(4090, 'x'), std::string(5000, 'y')}) {
+    statistics.recordRound(sourceName(PuzzleSource::OnePlayerPick, list), true, 1);
+  }
+  const std::optional<Statistics> read = readStatisticsText(statisticsText(statistics));
+  ASSERT_TRUE(read);
+  EXPECT_EQ(*read, statistics);
+  EXPECT_TRUE(read->bySource.contains("list two?lines?"));
+  EXPECT_TRUE(read->bySource.contains("list " + std::string(4090, 'x')));
+}
+
+TEST(Statistics, CountsAtTheirLargestStayThereAndReadBack) {
+  constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+  Statistics statistics;
+  statistics.bySource["built-in"] =
+      SourceStatistics{kLargest, kLargest, kLargest, kLargest, {kLargest}};
+  const Statistics before = statistics;
+  statistics.recordRound("built-in", true, 3);
+  EXPECT_EQ(statistics, before);
+  statistics.recordRound("built-in", false, 3);
+  EXPECT_EQ(statistics.bySource.at("built-in").currentStreak, 0U);
+  EXPECT_EQ(readStatisticsText(statisticsText(statistics)), statistics);
+}
+
+TEST(StatisticsText, AFileOfALaterFormatIsToldFromADamagedOne) {
+  for (const std::string text : {"grelvin statistics 2\n", "grelvin statistics 10\nanything"}) {
+    EXPECT_TRUE(writtenByNewerGame(text)) << text;
+  }
+  for (const std::string text : {"grelvin statistics 1\nbroken\n", "grelvin statistics 0\n",
+                                 "grelvin statistics x\n", "grelvin statistics \n", "\x89PNG"}) {
+    EXPECT_FALSE(writtenByNewerGame(text)) << text;
+  }
+}
+
+TEST(StatisticsTable, ShowsNamesWithoutControlCharacters) {
+  Statistics statistics;
+  statistics.recordRound("list \x1b[2J", true, 0);
+  EXPECT_EQ(statisticsTable(statistics),
+            "source             played      won   streak     best  wins by misses 0-9\n"
+            "list <U+001B>[2J        1        1        1        1  1 0 0 0 0 0 0 0 0 0\n");
+}
 
 TEST(StatisticsTable, HasARowASource) {
   Statistics statistics;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <span>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "support/gif_decoding.h"
+#include "support/test_folder.h"
 
 namespace grelvin {
 namespace {
@@ -232,10 +234,10 @@ TEST(GifRecorder, StopsWithAReasonWhenItWouldGrowPastItsLimit) {
       "the recording grew larger than 1000 bytes; record a shorter run or at a smaller scale");
   EXPECT_LE(recorder.takeEncodedBytes().size(), 1000U);
 
-  const std::string path = ::testing::TempDir() + "grelvin-too-large.gif";
-  std::remove(path.c_str());
+  const TestFolder folder("grelvin-too-large");
+  const std::string path = folder.path("too-large.gif");
   EXPECT_EQ(writeRecording(recorder, path), recorder.error());
-  EXPECT_FALSE(std::ifstream(path).is_open()) << "nothing is written";
+  EXPECT_FALSE(std::filesystem::exists(filePath(path))) << "nothing is written";
 }
 
 TEST(GifScaleNames, WholeScalesOneToFourAndTheFourByThreeShape) {

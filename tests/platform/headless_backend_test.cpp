@@ -187,7 +187,8 @@ INSTANTIATE_TEST_SUITE_P(Modes, HeadlessScreenshot,
                          });
 
 TEST(HeadlessScreenshotError, NamesTheFile) {
-  const std::string path = ::testing::TempDir() + "no_such_directory/shot.png";
+  const TestFolder folder("grelvin-screenshot-error");
+  const std::string path = folder.path("no_such_directory/shot.png");
   OutputFile output(path);
   const std::string error = writeScreenshotPng(Picture{}, output);
   EXPECT_NE(error.find(path), std::string::npos) << error;

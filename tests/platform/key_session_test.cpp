@@ -74,6 +74,16 @@ TEST(KeySession, EndingAtTheStartEndsJustAfterIt) {
   EXPECT_EQ(read.settings.untilSeconds, std::nextafter(0.0, 1.0));
 }
 
+TEST(KeySession, AListNameWithBlanksAtItsEndsOrInQuotesReadsBack) {
+  for (const std::string name :
+       {"words ", " words", "\twords\t", "\"quoted\"", "\"", "a \"b\" c", "\"half"}) {
+    KeySession session;
+    session.usePuzzles(name);
+    session.ended(1.0);
+    EXPECT_EQ(parseKeyScript(scriptOf(session)).settings.puzzles, name) << scriptOf(session);
+  }
+}
+
 TEST(KeySession, NamesTheGameItOpenedWith) {
   KeySession challenge;
   challenge.openedWithChallenge("19B5554AHSA42Z6SQ3NV6QDPC9GG86CRWYTVG");

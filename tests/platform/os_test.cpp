@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -57,8 +59,7 @@ TEST(FileReading, StopsOneBytePastTheLimitAndNamesWhatItCannotRead) {
   EXPECT_EQ(readFileAtMost(file, 100, FileKinds::RegularOnly).contents, std::string(100, 'x'));
   EXPECT_EQ(readFileAtMost(folder.path("missing.txt"), 10, FileKinds::AnyReadable).error,
             std::strerror(ENOENT));
-  EXPECT_EQ(readFileAtMost(folder.folder().string(), 10, FileKinds::AnyReadable).error,
-            std::strerror(EISDIR));
+  EXPECT_EQ(readFileAtMost(folder.name(), 10, FileKinds::AnyReadable).error, std::strerror(EISDIR));
 }
 
 TEST(TimeOfDay, IsTheLocalClocksSecondsSinceMidnight) {
@@ -96,10 +97,37 @@ TEST(PlayerFolders, AreTheShellsLocalDataRoamingDataAndPicturesFolders) {
         << folder;
   }
 }
+
+// A run killed while writing leaves its hidden file (Windows has no unnamed files): the next
+// output into the folder removes it, but not a live writer's (open, or written to just now),
+// nor a file of another name.
+TEST(OutputFiles, RemoveTheHiddenFilesKilledWritersLeft) {
+  const TestFolder folder("grelvin-os");
+  const auto make = [&folder](const char* name, bool old) {
+    const std::filesystem::path path = folder.folder() / name;
+    std::ofstream(path) << "left";
+    if (old) {
+      std::filesystem::last_write_time(
+          path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    return path;
+  };
+  const std::filesystem::path left = make(".grelvin-123456", true);
+  const std::filesystem::path fresh = make(".grelvin-234567", false);
+  const std::filesystem::path open = make(".grelvin-345678", true);
+  const std::filesystem::path other = make(".grelvin-notes", true);
+  const std::ifstream held(open);
+  ASSERT_TRUE(held.is_open());
+  ASSERT_EQ(writeOutputFile(folder.path("output.txt"), "bytes"), "");
+  EXPECT_FALSE(std::filesystem::exists(left));
+  for (const std::filesystem::path& kept : {fresh, open, other}) {
+    EXPECT_TRUE(std::filesystem::exists(kept)) << kept.filename();
+  }
+}
 #else
 TEST(PlayerFolders, ComeFromTheEnvironmentAndUserDirsAndNeedAnAbsoluteFolder) {
   const TestFolder folder("grelvin-os");
-  const std::string home = folder.folder().string();
+  const std::string home = folder.name();
   std::filesystem::create_directories(folder.folder() / "config");
   ASSERT_EQ(writeOutputFile(folder.path("config/user-dirs.dirs"),
                             "# made by xdg-user-dirs-update\nXDG_PICTURES_DIR=\"$HOME/Bilder\"\n"),

@@ -281,6 +281,30 @@ TEST(OutputFile, ASignalDuringTheWriteLeavesNothingBehind) {
   }
 }
 
+// Under nohup (SIGHUP ignored) a hangup stays ignored once an output has replaced a file through
+// a named temporary file, and while the next one is written.
+TEST(OutputFile, AnIgnoredHangupStaysIgnoredPastTheFirstReplacement) {
+  const TestFolder folder("grelvin-output");
+  const std::string target = folder.path("out");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    if (!write(target, "first", Temporary::Named).empty()) {
+      ::_exit(2);
+    }
+    ::raise(SIGHUP);
+    OutputFile next(target, Temporary::Named);
+    next.write("second");
+    ::raise(SIGHUP);
+    ::_exit(next.commit().empty() ? 0 : 3);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(contentsOf(target), "second");
+  EXPECT_EQ(namesIn(folder.folder()), std::vector<std::string>{"out"});
+}
+
 // As an ordinary user (root writes anywhere): a folder that may not be written keeps the earlier
 // file, and the reason is given.
 TEST(OutputFile, AReadOnlyFolderKeepsTheEarlierFile) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,93 @@ TEST(ChallengeCode, CutShortLengthenedAndJunkCodesAreRefused) {
         std::string(1 << 20, 'A'), code.substr(0, 5) + " " + code.substr(5),
         std::string("1") + std::string(63, '0')}) {
     EXPECT_EQ(readChallengeCode(junk), std::nullopt) << junk.substr(0, 80);
+  }
+}
+
+// A code of this version for any payload bytes, its check right: as a crafted code would be made
+// (CRC-32 over the version and the payload, the payload scrambled, base 32 digits).
+std::string craftedCode(const std::string& payload) {
+  std::uint32_t crc = 0xFFFFFFFFu;
+  for (const char byte : std::string(1, kChallengeCodeVersion) + payload) {
+    crc ^= static_cast<std::uint8_t>(byte);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+  }
+  crc = ~crc;
+  std::string bytes = payload;
+  std::uint8_t key = 0x5B;
+  for (char& byte : bytes) {
+    byte = static_cast<char>(static_cast<std::uint8_t>(byte) ^ key);
+    key = static_cast<std::uint8_t>(key * 29 + 113);
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    bytes += static_cast<char>((crc >> shift) & 0xFFu);
+  }
+  constexpr std::string_view kDigits = "0123456789ABCDEFGHJKMNPQRSTVWXYZ";
+  std::string code(1, kChallengeCodeVersion);
+  std::uint32_t pending = 0;
+  int pendingBits = 0;
+  for (const char byte : bytes) {
+    pending = (pending << 8) | static_cast<std::uint8_t>(byte);
+    for (pendingBits += 8; pendingBits >= 5; pendingBits -= 5) {
+      code += kDigits[(pending >> (pendingBits - 5)) & 31u];
+    }
+  }
+  if (pendingBits > 0) {
+    code += kDigits[(pending << (5 - pendingBits)) & 31u];
+  }
+  return code;
+}
+
+TEST(ChallengeCode, TheCraftedCodesMatchTheMadeOnes) {
+  // coffee, Drinks, 7: (7 - 5) * 8 + 6 - 5, then the category's length.
+  EXPECT_EQ(craftedCode(std::string("\x11\x06") + "coffeeDrinks"),
+            makeChallengeCode({"coffee", "Drinks", 7}));
+}
+
+TEST(ChallengeCode, ARightCheckOnAPayloadTooShortOrOfTheWrongLengthIsDamaged) {
+  for (const std::string& payload :
+       {std::string(), std::string("\x11"), std::string("\x11\x06") + "coffeeDrink",
+        std::string("\x11\x06") + "coffeeDrinks!", std::string("\x11\x06") + "coffe"}) {
+    EXPECT_EQ(readChallengeCode(craftedCode(payload)), std::nullopt) << payload.size();
+  }
+}
+
+// Codes whose check is right but whose puzzle the rules refuse (made by a maker that does not
+// check, as a crafted code would be): refused as damaged.
+TEST(ChallengeCode, ARightCheckOnAPuzzleTheRulesRefuseIsDamaged) {
+  const std::vector<Challenge> refused{
+      {"abcdefghijk", "Letters", 7}, {"abcdefghijkl", "Letters", 7},
+      {"coffee", "Drinks", 11},      {"coffee", "Drinks", 12},
+      {"cof fee", "Drinks", 7},      {"coffee", std::string(24, 'c'), 7}};
+  for (const Challenge& challenge : refused) {
+    const std::string code = makeChallengeCode(challenge);
+    EXPECT_EQ(readChallengeCode(code), std::nullopt) << challenge.word << " " << code;
+    EXPECT_EQ(challengeCodeRefusal(code), kDamagedCodeMessage) << code;
+  }
+}
+
+TEST(ChallengeCode, ALineEndAfterTheCodeIsRefused) {
+  const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
+  for (const std::string& ended :
+       {code + "\n", code + "\r\n", code + "\r", std::string("\n").append(code)}) {
+    EXPECT_EQ(readChallengeCode(ended), std::nullopt);
+  }
+}
+
+TEST(ChallengeCode, ACodeOfALaterVersionIsSaidToBeNewer) {
+  const std::string code = makeChallengeCode({"coffee", "Drinks", 7});
+  for (const char version : {'2', '9'}) {
+    const std::string later = std::string(1, version).append(code, 1);
+    EXPECT_EQ(readChallengeCode(later), std::nullopt);
+    EXPECT_EQ(challengeCodeRefusal(later), kNewerCodeMessage);
+    EXPECT_EQ(challengeCodeRefusal(std::string(" ").append(later).append(" ")), kNewerCodeMessage);
+  }
+  for (const std::string& damaged :
+       {code.substr(0, 5) + "!" + code.substr(6), std::string("0").append(code, 1),
+        std::string("2"), std::string("2").append(kLongestChallengeCode, 'A'), code + "\n"}) {
+    EXPECT_EQ(challengeCodeRefusal(damaged), kDamagedCodeMessage) << damaged;
   }
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "platform/calendar.h"
@@ -47,12 +50,42 @@ TEST(DailyPuzzle, TheSameDateGivesTheSamePuzzleAndNeighboursDiffer) {
   EXPECT_NE(dailyPuzzle(generalPuzzles(), dayNumberOf({2026, 1, 1})).puzzle, generalPuzzles()[0]);
 }
 
+// The pinned table every build checks: tests/data/daily_puzzles.tsv.
+TEST(DailyPuzzle, IsThePinnedTablesForItsDates) {
+  std::ifstream table(GRELVIN_SOURCE_DIR "/tests/data/daily_puzzles.tsv");
+  ASSERT_TRUE(table.is_open());
+  int dates = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line.front() == '#') {
+      continue;
+    }
+    std::istringstream fields(line);
+    std::string date;
+    std::string answer;
+    std::string category;
+    std::string guesses;
+    ASSERT_TRUE(std::getline(fields, date, '\t') && std::getline(fields, answer, '\t') &&
+                std::getline(fields, category, '\t') && std::getline(fields, guesses))
+        << line;
+    const std::optional<std::int64_t> day = parseIsoDate(date);
+    ASSERT_TRUE(day) << line;
+    const DailyPuzzle daily = dailyPuzzle(generalPuzzles(), *day);
+    EXPECT_EQ(daily.puzzle.answer, answer) << date;
+    EXPECT_EQ(daily.puzzle.category, category) << date;
+    EXPECT_EQ(std::to_string(daily.guesses), guesses) << date;
+    ++dates;
+  }
+  EXPECT_GE(dates, 6);
+}
+
 TEST(DailyPuzzle, TheResultLineSaysTheDateTheOutcomeAndTheMisses) {
   const std::int64_t day = dayNumberOf({2026, 12, 21});
   EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 2, 7),
             "Grel Vin 2026-12-21: won with 2 misses of 7 guesses");
   EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 1, 5),
             "Grel Vin 2026-12-21: won with 1 miss of 5 guesses");
+  EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 0, 9),
+            "Grel Vin 2026-12-21: won with 0 misses of 9 guesses");
   EXPECT_EQ(dailyResultLine(day + 11, RoundOutcome::Lost, 10, 10),
             "Grel Vin 2027-01-01: lost with 10 misses of 10 guesses");
 }

@@ -9,6 +9,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/file_path.h"
+
 namespace grelvin {
 namespace {
 
@@ -90,7 +92,7 @@ DecodedGif decodeGif(std::string_view bytes) {
 }
 
 DecodedGif decodeGifFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
+  std::ifstream file(filePath(path), std::ios::binary);
   if (!file) {
     throw std::runtime_error("cannot open " + path);
   }

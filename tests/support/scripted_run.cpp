@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/file_path.h"
 #include "platform/headless/key_script.h"
 #include "platform/program_exit.h"
 
@@ -70,8 +71,12 @@ bool readPngRows(PngReadState* state, std::uint8_t* pixels, std::size_t rowBytes
 }  // namespace
 
 IndexedPng readIndexedPng(const std::string& path) {
-  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"),
-                                                             &std::fclose);
+#ifdef _WIN32
+  std::FILE* const opened = ::_wfopen(filePath(path).c_str(), L"rb");
+#else
+  std::FILE* const opened = std::fopen(path.c_str(), "rb");
+#endif
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(opened, &std::fclose);
   if (!file) {
     throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
   }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/file_path.h"
+
 namespace grelvin {
 
 // A new empty folder for the running test, named after it and this process, so that tests run
@@ -47,7 +49,9 @@ class TestFolder {
   TestFolder& operator=(const TestFolder&) = delete;
 
   const std::filesystem::path& folder() const { return folder_; }
-  std::string path(std::string_view name) const { return (folder_ / name).string(); }
+  // As the program takes names: UTF-8 (the test folder's path may hold letters outside ASCII).
+  std::string path(std::string_view name) const { return utf8Name(folder_ / filePath(name)); }
+  std::string name() const { return utf8Name(folder_); }
 
  private:
   std::filesystem::path folder_;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_path.h"
+
 namespace grelvin {
 
 // A row of the text grid without its trailing blanks.
@@ -18,7 +20,7 @@ inline std::string trimmed(std::string row) {
 inline std::vector<std::string> readTextDumpRows(const std::string& path,
                                                  std::size_t* rowsRead = nullptr) {
   std::vector<std::string> rows(1);
-  std::ifstream lines(path);
+  std::ifstream lines(filePath(path));
   for (std::string line; std::getline(lines, line);) {
     rows.push_back(trimmed(line));
   }

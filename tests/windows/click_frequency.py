@@ -11,11 +11,16 @@ import sys
 
 
 def samples(path):
+    """The rate and the first channel's samples; None while the file's header is not whole yet
+    (the plugin writes it as the sound plays)."""
     data = open(path, "rb").read()
-    at = data.index(b"fmt ")
+    at = data.find(b"fmt ")
+    samples_at = data.find(b"data")
+    if at < 0 or samples_at < 0 or len(data) < at + 24:
+        return None
     kind, channels, rate, _, block, bits = struct.unpack("<HHIIHH", data[at + 8:at + 24])
     # The plugin may leave the data chunk's size unwritten: the samples run to the end.
-    pcm = data[data.index(b"data") + 8:]
+    pcm = data[samples_at + 8:]
     code = {(1, 16): "<h", (1, 32): "<i", (3, 32): "<f"}.get((kind, bits))
     if code is None:
         sys.exit(f"{path}: format {kind} with {bits} bits is not read here")
@@ -26,12 +31,19 @@ def samples(path):
 
 def main():
     path, hertz, milliseconds = sys.argv[1], float(sys.argv[2]), float(sys.argv[3])
-    rate, values = samples(path)
+    read = samples(path)
+    if read is None:
+        print(f"{path}: not yet a whole WAV header")
+        return 1
+    rate, values = read
     # Runs of samples of one sign: a square wave is half periods of one sign each.
     runs = [(sign, len(list(group)))
             for sign, group in itertools.groupby(values, key=lambda v: (v > 0) - (v < 0))]
     sounding = list(itertools.dropwhile(lambda run: run[0] == 0, runs))
     tone = list(itertools.takewhile(lambda run: run[0] != 0, sounding))
+    if len(tone) == len(sounding):
+        print(f"{path}: the tone has not ended yet")
+        return 1
     if len(tone) < 3:
         print(f"{path}: no tone of at least a period and a half")
         return 1

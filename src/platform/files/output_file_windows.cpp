@@ -3,6 +3,8 @@
 // flushed to disk, which replaces the target in one step on commit (MoveFileEx: unlike rename,
 // it replaces a file that is there). A device (NUL, CON) is written straight to; a folder is
 // refused. The new file takes the permissions of its folder, as every new Windows file does.
+// Windows has no unnamed files: a run killed while writing leaves its hidden file behind, and the
+// next output into that folder removes it.
 
 #include <fcntl.h>
 #include <io.h>
@@ -32,6 +34,38 @@ std::string folderOf(const std::string& path) {
     return ".";
   }
   return slash == 0 ? path.substr(0, 1) : path.substr(0, slash);
+}
+
+// Removes the hidden files of writers that were killed: ".grelvin-" and digits, not written to
+// for a minute, and not open (a live writer's file is open without sharing deletion, so Windows
+// refuses to delete it).
+void removeLeftTemporaries(const std::string& folder) {
+  constexpr ULONGLONG kLeftAfter100ns = 60ULL * 10'000'000;
+  WIN32_FIND_DATAW found{};
+  const std::wstring wideFolder = os::wideFromUtf8(folder) + L"\\";
+  const HANDLE search =
+      FindFirstFileW((wideFolder + os::wideFromUtf8(kTemporaryPrefix) + L"*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  FILETIME now{};
+  GetSystemTimeAsFileTime(&now);
+  const auto ticks = [](const FILETIME& time) {
+    return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  };
+  constexpr int kMostRemoved = 100;  // a folder full of them is not searched at length
+  int removed = 0;
+  do {
+    const std::wstring_view name(found.cFileName);
+    const std::wstring_view digits = name.substr(std::min(name.size(), kTemporaryPrefix.size()));
+    const bool ours = !digits.empty() && digits.find_first_not_of(L"0123456789") == digits.npos &&
+                      (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (ours && ticks(now) > ticks(found.ftLastWriteTime) + kLeftAfter100ns &&
+        DeleteFileW((wideFolder + std::wstring(name)).c_str()) != 0) {
+      ++removed;
+    }
+  } while (removed < kMostRemoved && FindNextFileW(search, &found) != 0);
+  FindClose(search);
 }
 
 std::string randomSuffix() {
@@ -69,6 +103,7 @@ OutputFile::OutputFile(const std::string& path, Temporary /*temporary*/) : path_
     return;
   }
   target_ = path;
+  removeLeftTemporaries(folderOf(path));
   const std::string prefix = folderOf(path) + "/" + std::string(kTemporaryPrefix);
   for (int attempt = 0; attempt < kMostNameTries && descriptor_ < 0; ++attempt) {
     const std::string candidate = prefix + randomSuffix();

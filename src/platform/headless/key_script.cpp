@@ -159,7 +159,10 @@ class KeyScriptParser {
       if (value.empty()) {
         fail("'{" + shownExcerpt(inside) + "}' needs a file or a name");
       }
-      setOnce(keys_.settings.puzzles, std::string(value), inside);
+      // A name with blanks at its ends comes in double quotes, which are not part of it.
+      const bool quoted = value.size() >= 2 && value.front() == '"' && value.back() == '"';
+      setOnce(keys_.settings.puzzles,
+              std::string(quoted ? value.substr(1, value.size() - 2) : value), inside);
     } else if (equalsIgnoringCase(name, Directive::puzzlesContent)) {
       if (value.empty()) {
         fail("'{" + shownExcerpt(inside) + "}' needs the list's digest");

@@ -54,7 +54,9 @@ void waitForReadable(int descriptor, double seconds);
 // How many files the process may have open (ulimit -n) where the system limits that.
 std::optional<long> openFileLimit();
 
-// Whether the machine has a graphics device a renderer may use.
+// Whether the machine has a graphics device a renderer may use: on Linux a render node; on
+// Windows a graphics adapter that is not Windows' own software one (WARP) and an OpenGL that
+// does not draw on the processor (under Wine, Direct3D is drawn through it).
 bool hasGraphicsDevice();
 
 // Holds an exclusive lock on the file at `path` (made when missing) for its lifetime, for games

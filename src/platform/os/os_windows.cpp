@@ -1,5 +1,7 @@
 #include <windows.h>
-// shellapi.h and shlobj.h need what windows.h declares.
+// shellapi.h, shlobj.h, dxgi.h and GL/gl.h need what windows.h declares.
+#include <GL/gl.h>
+#include <dxgi.h>
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -15,6 +17,7 @@
 
 #include "platform/os/os.h"
 #include "platform/os/windows_text.h"
+#include "platform/renderer_names.h"
 
 #ifndef CREATE_WAITABLE_TIMER_HIGH_RESOLUTION
 #define CREATE_WAITABLE_TIMER_HIGH_RESOLUTION 0x00000002
@@ -237,8 +240,78 @@ std::optional<long> openFileLimit() {
   return std::nullopt;  // handles are not limited as POSIX files are
 }
 
+namespace {
+
+// Whether the first graphics adapter is Windows' own that draws on the processor: the Basic
+// Render Driver (WARP) of a machine without a graphics driver, Microsoft's vendor number.
+bool firstAdapterIsSoftware() {
+  constexpr UINT kMicrosoftVendor = 0x1414;
+  IDXGIFactory1* factory = nullptr;
+  if (FAILED(CreateDXGIFactory1(__uuidof(IDXGIFactory1), reinterpret_cast<void**>(&factory)))) {
+    return false;
+  }
+  bool software = false;
+  IDXGIAdapter1* adapter = nullptr;
+  if (factory->EnumAdapters1(0, &adapter) == S_OK) {
+    DXGI_ADAPTER_DESC1 description{};
+    software = SUCCEEDED(adapter->GetDesc1(&description)) &&
+               ((description.Flags & DXGI_ADAPTER_FLAG_SOFTWARE) != 0 ||
+                description.VendorId == kMicrosoftVendor);
+    adapter->Release();
+  }
+  factory->Release();
+  return software;
+}
+
+// The name OpenGL gives its renderer (GL_RENDERER), from a context on a hidden window; "" when
+// there is none. Under Wine, Direct3D is drawn through the host's OpenGL, which this names: the
+// adapter Direct3D reports is made up.
+std::string openGlRendererName() {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  constexpr const wchar_t* kClass = L"GrelVinGraphicsProbe";
+  WNDCLASSW windowClass{};
+  windowClass.style = CS_OWNDC;
+  windowClass.lpfnWndProc = DefWindowProcW;
+  windowClass.hInstance = instance;
+  windowClass.lpszClassName = kClass;
+  if (RegisterClassW(&windowClass) == 0) {
+    return {};
+  }
+  std::string name;
+  if (const HWND window = CreateWindowExW(0, kClass, L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr,
+                                          instance, nullptr);
+      window != nullptr) {
+    const HDC device = GetDC(window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    const int chosen = device != nullptr ? ChoosePixelFormat(device, &format) : 0;
+    if (chosen != 0 && SetPixelFormat(device, chosen, &format) != 0) {
+      if (const HGLRC context = wglCreateContext(device); context != nullptr) {
+        if (wglMakeCurrent(device, context) != 0) {
+          const GLubyte* const renderer = glGetString(GL_RENDERER);
+          name = renderer != nullptr ? reinterpret_cast<const char*>(renderer) : "";
+          wglMakeCurrent(nullptr, nullptr);
+        }
+        wglDeleteContext(context);
+      }
+    }
+    if (device != nullptr) {
+      ReleaseDC(window, device);
+    }
+    DestroyWindow(window);
+  }
+  UnregisterClassW(kClass, instance);
+  return name;
+}
+
+}  // namespace
+
 bool hasGraphicsDevice() {
-  return true;
+  return !firstAdapterIsSoftware() && !namesSoftwareRenderer(openGlRendererName());
 }
 
 QuietStandardError::QuietStandardError() : saved_(_dup(2)) {

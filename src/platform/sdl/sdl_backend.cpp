@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "platform/file_path.h"
 #include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
@@ -154,12 +154,8 @@ struct SdlBackend::State {
     } else {
       title.setLasting(captures.recording() ? "recording" : "");
       if (!captures.recording()) {
-        const std::u8string name =
-            std::filesystem::path(std::u8string(outcome.path.begin(), outcome.path.end()))
-                .filename()
-                .u8string();
         title.pass(std::string(what == std::string_view("picture") ? "Picture" : "Recording") +
-                       " saved: " + std::string(name.begin(), name.end()),
+                       " saved: " + utf8Name(filePath(outcome.path).filename()),
                    clock.nowSeconds());
       }
     }
@@ -219,7 +215,9 @@ double SdlBackend::startTimeOfDaySeconds() {
 
 void SdlBackend::present(const Frame& frame) {
   state_->window.present(frame);
-  state_->captures.framePresented(frame, state_->clock.nowSeconds());
+  if (const auto stopped = state_->captures.framePresented(frame, state_->clock.nowSeconds())) {
+    state_->showCapture("recording", *stopped);
+  }
 }
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {

@@ -1,10 +1,8 @@
 #include "platform/sdl/startup_probe.h"
 
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <string>
 #include <string_view>
+
+#include "platform/renderer_names.h"
 
 namespace grelvin {
 
@@ -34,14 +32,7 @@ bool drawsOpenGlInSoftware(SDL_Renderer* renderer) {
   if (name == nullptr) {
     return false;
   }
-  std::string lowered(reinterpret_cast<const char*>(name));
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  constexpr std::array<std::string_view, 4> kSoftwareNames{"llvmpipe", "softpipe", "software",
-                                                           "swrast"};
-  return std::any_of(
-      kSoftwareNames.begin(), kSoftwareNames.end(),
-      [&lowered](std::string_view soft) { return lowered.find(soft) != std::string::npos; });
+  return namesSoftwareRenderer(reinterpret_cast<const char*>(name));
 }
 
 }  // namespace grelvin

@@ -5,8 +5,10 @@
 #include <filesystem>
 #include <utility>
 
+#include "platform/file_path.h"
 #include "platform/files/run_outputs.h"
 #include "platform/os/os.h"
+#include "platform/shown_text.h"
 
 namespace grelvin {
 namespace {
@@ -34,13 +36,25 @@ WindowCaptures::WindowCaptures(std::string folder, GifScale recordingScale)
 
 WindowCaptures::~WindowCaptures() = default;
 
-void WindowCaptures::framePresented(const Frame& frame, double nowSeconds) {
+std::optional<WindowCaptures::Outcome> WindowCaptures::framePresented(const Frame& frame,
+                                                                      double nowSeconds) {
   shown_.update(frame);
   shownAtGameSeconds_ = frame.gameSeconds;
   shownAtSeconds_ = nowSeconds;
-  if (recorder_) {
-    recorder_->addPicture(frame.pixels, frame.palette, frame.gameSeconds);
+  if (!recorder_) {
+    return std::nullopt;
   }
+  recorder_->addPicture(frame.pixels, frame.palette, frame.gameSeconds);
+  // A failed write is told best by the file itself.
+  const std::string error =
+      !recordingFile_->error().empty() ? recordingFile_->error() : recorder_->error();
+  if (error.empty()) {
+    return std::nullopt;
+  }
+  Outcome stopped{recordingPath_, error};
+  recorder_.reset();
+  recordingFile_.reset();
+  return stopped;
 }
 
 // grelvin-YYYYMMDD-HHMMSS.png, with -2, -3... when a capture of that second is there.
@@ -50,9 +64,20 @@ std::string WindowCaptures::newFileName(std::string_view extension, std::string&
     return {};
   }
   std::error_code made;
-  std::filesystem::create_directories(folder_, made);
+  const std::filesystem::path folder = filePath(folder_);
+  std::filesystem::create_directories(folder, made);
   if (made) {
-    error = "cannot make the folder " + folder_ + ": " + made.message();
+    const std::string shown = shownExcerpt(folder_, kFileNameCharacters);
+    std::error_code unread;
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(folder, unread)) &&
+        !std::filesystem::exists(std::filesystem::status(folder, unread))) {
+      // A link to a folder that is not there: the link is what the player has to mend.
+      const std::string target = utf8Name(std::filesystem::read_symlink(folder, unread));
+      error = "the capture folder " + shown + " is a link to " +
+              shownExcerpt(target, kFileNameCharacters) + ", which is not there";
+    } else {
+      error = "cannot make the folder " + shown + ": " + made.message();
+    }
     return {};
   }
   const std::time_t now = std::time(nullptr);
@@ -70,7 +95,7 @@ std::string WindowCaptures::newFileName(std::string_view extension, std::string&
     }
     name.append(extension);
     std::error_code ignored;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ignored))) {
+    if (!std::filesystem::exists(std::filesystem::symlink_status(filePath(name), ignored))) {
       return name;
     }
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,14 +23,17 @@ class WindowCaptures {
   WindowCaptures(const WindowCaptures&) = delete;
   WindowCaptures& operator=(const WindowCaptures&) = delete;
 
-  // Every frame the window shows, and the backend's clock then.
-  void framePresented(const Frame& frame, double nowSeconds);
-
   // What a capture did: the file written, or why not.
   struct Outcome {
     std::string path;
     std::string error;
   };
+
+  // Every frame the window shows, and the backend's clock then. A recording whose file cannot
+  // take more (a full disk) stops here, when it happens: its outcome is returned, the file
+  // given up.
+  std::optional<Outcome> framePresented(const Frame& frame, double nowSeconds);
+
   Outcome savePicture();
   // Starts a recording (path filled, nothing written yet), or stops the running one and writes
   // it. `nowSeconds` on the backend's clock.

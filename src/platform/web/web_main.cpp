@@ -117,7 +117,8 @@ class PageStores : public grelvin::RunStores {
     const std::string dayStart = line.substr(0, line.find(':') + 1);
     grelvin_share_daily_result(line.c_str(), dayStart.c_str());
   }
-  void challengeDamaged() override { grelvin_share_damaged(); }
+  // The page says its own sentence for a code it cannot play.
+  void challengeRefused(std::string_view /*reason*/) override { grelvin_share_damaged(); }
 };
 
 // The running game as the page's exported functions reach it, set up by main before the game
