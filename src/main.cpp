@@ -60,15 +60,20 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
         grelvin::PuzzleSource::Challenge,
         {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
   } else if (options.daily) {
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
-    setup.gameEnded = [keeping](const grelvin::GameEnd& end) {
+    // A shipped list in a language gives today's puzzle in that language.
+    const auto language = grelvin::puzzleLanguage(options.puzzlesNameOrPath);
+    setup.opening =
+        grelvin::OpeningGame{grelvin::PuzzleSource::Daily,
+                             {},
+                             language ? options.onePlayerPuzzles : grelvin::PuzzleList{}};
+    setup.gameEnded = [keeping, language](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
       }
-      std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
-                                                  static_cast<int>(end.state.wrongGuesses),
-                                                  static_cast<int>(end.state.guessAllowance));
-      const std::string path = grelvin::dailyResultPath();
+      std::string line = grelvin::dailyResultLine(
+          end.dayNumber, end.outcome, static_cast<int>(end.state.wrongGuesses),
+          static_cast<int>(end.state.guessAllowance), language);
+      const std::string path = grelvin::dailyResultPath(language ? language->code : "");
       if (keeping == DailyKeeping::KeepFirstResult && !path.empty()) {
         line = grelvin::firstResultOfDay(path, end.dayNumber, line);
       }
@@ -363,21 +368,21 @@ int runHeadless(const grelvin::ProgramOptions& options) {
   if (!run.startDayNumber) {
     run.startDayNumber = settings.dailyDayNumber;
   }
-  grelvin::GameFlowSetup setup = gameSetup(run, DailyKeeping::None);
-  Keeping keeping{options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
-                  options.statisticsFile.empty()
-                      ? std::nullopt
-                      : std::optional<std::string>(options.statisticsFile),
-                  openingChallengeCode(run)};
-  if (keeping.puzzlesNameOrPath.empty() && settings.puzzles) {
+  if (run.puzzlesNameOrPath.empty() && settings.puzzles) {
     std::optional<grelvin::PuzzleList> loaded = grelvin::loadOnePlayerPuzzles(*settings.puzzles);
     if (!loaded) {
       return grelvin::kBadUsageStatus;
     }
-    keeping.puzzlesNameOrPath = *settings.puzzles;
-    keeping.puzzlesFile.clear();
-    setup.onePlayerPuzzles = std::move(*loaded);
+    run.puzzlesNameOrPath = *settings.puzzles;
+    run.puzzlesFile.clear();
+    run.onePlayerPuzzles = std::move(*loaded);
   }
+  grelvin::GameFlowSetup setup = gameSetup(run, DailyKeeping::None);
+  Keeping keeping{run.puzzlesNameOrPath, run.puzzlesFile, savedKeys.get(),
+                  options.statisticsFile.empty()
+                      ? std::nullopt
+                      : std::optional<std::string>(options.statisticsFile),
+                  openingChallengeCode(run)};
   grelvin::HeadlessOptions headless;
   headless.keys = std::move(*keys);
   headless.untilSeconds = options.untilSeconds ? options.untilSeconds : settings.untilSeconds;

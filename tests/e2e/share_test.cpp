@@ -13,6 +13,7 @@
 #include "daily_result_file.h"
 #include "platform/calendar.h"
 #include "puzzles/daily_puzzle.h"
+#include "puzzles/puzzle_list_file.h"
 #include "support/run_program.h"
 #include "support/test_folder.h"
 #include "support/text_checks.h"
@@ -116,6 +117,31 @@ TEST_F(Sharing, TodaysPuzzleIsTheDatesAndItsResultLineFollowsTheGame) {
       play({"--daily", "--date", "2026-12-21", "--clock", "86399", "--until", "5"}, "{pause 2}x");
   EXPECT_EQ(tomorrow.row(14),
             "The Category is: " + dailyPuzzle(generalPuzzles(), day + 1).puzzle.category);
+}
+
+// Today's puzzle in each language, played to the end: everyone gets the same puzzle of the
+// language's list on one date, its letters typed as the keyboard types them, and the result line
+// names the language. A key script that names the list and the date plays the same game.
+TEST_F(Sharing, TodaysPuzzleInEachLanguageIsPlayedToTheEnd) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    const std::string code(language.code);
+    const LoadedPuzzleList list = loadPuzzleList(code, {GRELVIN_SOURCE_DIR "/data/puzzles"});
+    ASSERT_EQ(list.messages, std::vector<std::string>{}) << code;
+    const DailyPuzzle daily = dailyPuzzle(list.puzzles, day);
+    const std::string keys = "x" + guessEachCellOnce(daily.puzzle.answer) + "n{Enter}";
+    const std::string resultLine = "Grel Vin 2026-12-21 in " + std::string(language.name) +
+                                   ": won with 0 misses of " + std::to_string(daily.guesses) +
+                                   " guesses\n";
+
+    const GameRun fromOptions = play({"--daily", "--date", "2026-12-21", "--puzzles", code}, keys);
+    EXPECT_EQ(fromOptions.result.exitStatus, 0) << code << fromOptions.result.standardError;
+    EXPECT_EQ(fromOptions.result.standardOutput, resultLine);
+    EXPECT_EQ(fromOptions.row(1), "Would you like to play again? (yes/no):") << code;
+
+    const GameRun fromScript = play({}, "{daily 2026-12-21}{puzzles " + code + "}" + keys);
+    EXPECT_EQ(fromScript.result.standardOutput, resultLine);
+  }
 }
 
 TEST_F(Sharing, TheFirstResultOfTheDayIsKept) {
