@@ -611,8 +611,11 @@
       chosenList = null;
       return list;
     },
-    chosenListRead(puzzleCount, messages) {
+    chosenListRead(puzzleCount, messages, extraLetters) {
       puzzleLists.listRead(puzzleCount, messages);
+      if (puzzleCount > 0) {
+        letterBoard.useExtraLetters(extraLetters);
+      }
     },
 
     ended() {

@@ -46,7 +46,8 @@
       }
       return {kind: 'challenge', code};
     }
-    return {kind: hash === '#daily' ? 'daily' : 'none'};
+    // #daily&puzzles=de: today's puzzle in the language of that list (lists.js chooses it).
+    return {kind: hash === '#daily' || hash.startsWith('#daily&') ? 'daily' : 'none'};
   }
 
   // Today's puzzle comes from the general list, a file of the site fetched only when asked for
@@ -165,12 +166,13 @@
       }
     },
 
-    dailyResult(line, dayStart) {
+    dailyResult(line, dayStart, languageCode) {
+      const key = languageCode ? `${kResultKey}.${languageCode}` : kResultKey;
       let kept = null;
       try {
-        kept = localStorage.getItem(kResultKey);
+        kept = localStorage.getItem(key);
         if (kept === null || !kept.startsWith(dayStart)) {
-          localStorage.setItem(kResultKey, line);
+          localStorage.setItem(key, line);
           kept = line;
         }
       } catch (error) {

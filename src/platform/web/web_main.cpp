@@ -12,6 +12,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "game/game_flow.h"
 #include "game/statistics.h"
@@ -19,6 +20,7 @@
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/web/web_backend.h"
+#include "platform/web/web_puzzle_lists.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
@@ -43,8 +45,11 @@ EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
 
 EM_JS(void, grelvin_share_daily_unavailable, (), { Module.grelvinShare.dailyUnavailable(); });
 
-EM_JS(void, grelvin_share_daily_result, (const char* line, const char* dayStart),
-      { Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart)); });
+EM_JS(void, grelvin_share_daily_result,
+      (const char* line, const char* dayStart, const char* languageCode), {
+        Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart),
+                                        UTF8ToString(languageCode));
+      });
 
 // Field 0, 1 or 2 of the form (word, category, guesses), at most `capacity` bytes copied to
 // `out`; returns its whole length in bytes.
@@ -153,10 +158,12 @@ std::string formField(int field) {
   return std::string(text.data(), static_cast<std::size_t>(std::min(length, kMostTextBytes)));
 }
 
-// The game the address asks for first, as in the desktop's --challenge and --daily; a saved
-// session names it too.
-grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
-  grelvin::GameFlowSetup setup{grelvin::builtinPuzzles(), std::nullopt, {}, {}};
+// The game the address asks for first, as in the desktop's --challenge and --daily (with
+// `puzzles`, the list the page starts with, named `listName`: a list in a language gives today's
+// puzzle in that language); a saved session names it too.
+grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session, grelvin::PuzzleList puzzles,
+                                 const std::string& listName) {
+  grelvin::GameFlowSetup setup{std::move(puzzles), std::nullopt, {}, {}};
   std::array<char, kMostTextBytes> code{};
   int length = 0;
   const int opening = grelvin_share_opening(code.data(), kMostTextBytes, &length);
@@ -173,21 +180,25 @@ grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session) {
         grelvin::PuzzleSource::Challenge,
         {grelvin::puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
   } else if (opening == 2) {
-    if (grelvin::generalListText().empty()) {
+    const std::optional<grelvin::PuzzleLanguage> language = grelvin::puzzleLanguage(listName);
+    if (!language && grelvin::generalListText().empty()) {
       grelvin_share_daily_unavailable();
       return setup;
     }
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {}};
-    setup.gameEnded = [](const grelvin::GameEnd& end) {
+    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {},
+                                         language ? setup.onePlayerPuzzles : grelvin::PuzzleList{}};
+    setup.gameEnded = [language](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
       }
-      const std::string line = grelvin::dailyResultLine(end.dayNumber, end.outcome,
-                                                        static_cast<int>(end.state.wrongGuesses),
-                                                        static_cast<int>(end.state.guessAllowance));
-      // The page keeps the first result of each day; it knows the day by this start.
+      const std::string line = grelvin::dailyResultLine(
+          end.dayNumber, end.outcome, static_cast<int>(end.state.wrongGuesses),
+          static_cast<int>(end.state.guessAllowance), language);
+      // The page keeps the first result of each day in each language; it knows the day by this
+      // start.
       const std::string dayStart = line.substr(0, line.find(':') + 1);
-      grelvin_share_daily_result(line.c_str(), dayStart.c_str());
+      grelvin_share_daily_result(line.c_str(), dayStart.c_str(),
+                                 language ? std::string(language->code).c_str() : "");
     };
   }
   return setup;
@@ -247,8 +258,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE void grelvin_import_statistics() {
 int main() {
   // Kept beyond main's return: the page may save the session of a game that has ended.
   static PageKeeping keeping;
-  // The page may replace the one-player list while the game runs (the one the player chose).
-  grelvin::GameFlowSetup setup = gameSetup(keeping.session);
+  // The list the page starts with is taken at once, for today's puzzle in its language; the page
+  // may replace the one-player list while the game runs (the one the player chose).
+  grelvin::PuzzleList startingPuzzles = grelvin::builtinPuzzles();
+  if (const std::optional<std::string> name = grelvin::takeChosenPuzzleList(startingPuzzles)) {
+    keeping.puzzleListName = *name;
+    keeping.session.usePuzzles(*name);
+  }
+  grelvin::GameFlowSetup setup =
+      gameSetup(keeping.session, std::move(startingPuzzles), keeping.puzzleListName);
   grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
   grelvin::PuzzleState state;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage437.h"
 #include "puzzles/catalogue.h"
 
 // The page keeps at most one chosen list waiting: its name and its bytes (at most one byte more
@@ -26,14 +27,31 @@ EM_JS(void, grelvin_page_take_chosen_list,
         stringToUTF8(list.sessionName, sessionName, nameCapacity);
       });
 
-// The outcome: `puzzleCount` puzzles, or (count 0) the parser's messages, one a line.
-EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* messages),
-      { Module.grelvinPage.chosenListRead(puzzleCount, UTF8ToString(messages)); });
+// The outcome: `puzzleCount` puzzles and the letters of their words beyond a to z (UTF-8, each
+// once), for the letter board; or (count 0) the parser's messages, one a line.
+EM_JS(void, grelvin_page_chosen_list_read,
+      (int puzzleCount, const char* messages, const char* extraLetters), {
+        Module.grelvinPage.chosenListRead(puzzleCount, UTF8ToString(messages),
+                                          UTF8ToString(extraLetters));
+      });
 
 namespace grelvin {
 namespace {
 
 constexpr int kLongestListName = 256;
+
+// The characters of the list's words other than a to z, each once, in UTF-8.
+std::string extraLetters(const PuzzleList& puzzles) {
+  std::string cells;
+  for (const Puzzle& puzzle : puzzles) {
+    for (const char cell : puzzle.answer) {
+      if ((cell < 'a' || cell > 'z') && cells.find(cell) == std::string::npos) {
+        cells += cell;
+      }
+    }
+  }
+  return utf8FromCp437(cells);
+}
 
 }  // namespace
 
@@ -50,7 +68,7 @@ std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
   sessionName = std::string(sessionName.c_str());
   if (name.empty()) {
     onePlayerPuzzles = builtinPuzzles();
-    grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+    grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "", "");
     return std::string();
   }
   PuzzleListReading reading = readPuzzleList(bytes);
@@ -59,11 +77,12 @@ std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
     for (const std::string& line : faultMessages(name, reading)) {
       messages += line + '\n';
     }
-    grelvin_page_chosen_list_read(0, messages.c_str());
+    grelvin_page_chosen_list_read(0, messages.c_str(), "");
     return std::nullopt;
   }
   onePlayerPuzzles = std::move(reading.puzzles);
-  grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+  grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "",
+                                extraLetters(onePlayerPuzzles).c_str());
   return sessionName;
 }
 
