@@ -62,10 +62,10 @@ grelvin::GameFlowSetup gameSetup(const grelvin::ProgramOptions& options, DailyKe
   } else if (options.daily) {
     // A shipped list in a language gives today's puzzle in that language.
     const auto language = grelvin::puzzleLanguage(options.puzzlesNameOrPath);
-    setup.opening =
-        grelvin::OpeningGame{grelvin::PuzzleSource::Daily,
-                             {},
-                             language ? options.onePlayerPuzzles : grelvin::PuzzleList{}};
+    setup.opening.emplace().source = grelvin::PuzzleSource::Daily;
+    if (language) {
+      setup.opening->dailyPuzzles = options.onePlayerPuzzles;
+    }
     setup.gameEnded = [keeping, language](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;

@@ -229,7 +229,9 @@ CommandLine readCommandLine(int argc, char** argv) {
   ProgramOptions& options = commandLine.options;
 
   std::optional<std::string> puzzles;
-  app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
+  app.add_option("--puzzles", puzzles,
+                 "One-player puzzles from FILE, or NAME: general, children, or a language: "
+                 "ca da de es fi fr it nl pt sv")
       ->type_name("FILE|NAME");
 
   // Three texts, the category possibly empty (which a list of values would drop).

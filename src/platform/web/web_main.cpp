@@ -185,8 +185,10 @@ grelvin::GameFlowSetup gameSetup(grelvin::KeySession& session, grelvin::PuzzleLi
       grelvin_share_daily_unavailable();
       return setup;
     }
-    setup.opening = grelvin::OpeningGame{grelvin::PuzzleSource::Daily, {},
-                                         language ? setup.onePlayerPuzzles : grelvin::PuzzleList{}};
+    setup.opening.emplace().source = grelvin::PuzzleSource::Daily;
+    if (language) {
+      setup.opening->dailyPuzzles = setup.onePlayerPuzzles;
+    }
     setup.gameEnded = [language](const grelvin::GameEnd& end) {
       if (end.state.source != grelvin::PuzzleSource::Daily) {
         return;
