@@ -15,6 +15,7 @@
 #include "puzzles/daily_puzzle.h"
 #include "puzzles/puzzle_list_file.h"
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/test_folder.h"
 #include "support/text_checks.h"
 
@@ -157,6 +158,18 @@ TEST_F(Sharing, TheFirstResultOfTheDayIsKept) {
   std::ofstream(path) << "Grel Vin 2026-12-23: junk\nmore\n";
   const std::string third = "Grel Vin 2026-12-23: won with 0 misses of 9 guesses";
   EXPECT_EQ(firstResultOfDay(path, day + 2, third), third);
+  EXPECT_EQ(firstResultOfDay(path, day + 2, "other"), third);
+
+  // Today's puzzle in a language keeps its first result in a file of its own.
+  const ScopedEnvironment stateHome("XDG_STATE_HOME", (folder_ / "state").c_str());
+  EXPECT_EQ(dailyResultPath(), path);
+  const std::string germanPath = dailyResultPath("de");
+  EXPECT_EQ(germanPath, (folder_ / "state" / "grelvin" / "daily-result-de.txt").string());
+  const std::string german = "Grel Vin 2026-12-23 in German: won with 1 miss of 9 guesses";
+  EXPECT_EQ(firstResultOfDay(germanPath, day + 2, german), german);
+  EXPECT_EQ(firstResultOfDay(germanPath, day + 2,
+                             "Grel Vin 2026-12-23 in German: lost with 9 misses of 9 guesses"),
+            german);
   EXPECT_EQ(firstResultOfDay(path, day + 2, "other"), third);
 }
 
