@@ -122,11 +122,14 @@ add_custom_command(
   COMMENT "Drawing the page's icons from the standing figure"
   VERBATIM)
 
-# The shipped puzzle lists, which the page fetches when the player chooses one.
-file(GLOB GRELVIN_SHIPPED_LISTS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/puzzles/*.txt")
+# The shipped puzzle lists, which the page fetches when the player chooses one; the lists in
+# other languages with their licence notice in a folder of their own, as in the game's.
+file(GLOB GRELVIN_SHIPPED_LISTS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/puzzles/*.txt"
+     "${PROJECT_SOURCE_DIR}/data/puzzles/languages/*.txt")
+list(APPEND GRELVIN_SHIPPED_LISTS "${PROJECT_SOURCE_DIR}/data/puzzles/languages/README")
 set(GRELVIN_LIST_OUTPUTS)
 foreach(list IN LISTS GRELVIN_SHIPPED_LISTS)
-  get_filename_component(list_file "${list}" NAME)
+  file(RELATIVE_PATH list_file "${PROJECT_SOURCE_DIR}/data/puzzles" "${list}")
   add_custom_command(
     OUTPUT "${GRELVIN_SITE_DIR}/puzzles/${list_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${list}" "${GRELVIN_SITE_DIR}/puzzles/${list_file}"

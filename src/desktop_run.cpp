@@ -26,6 +26,7 @@
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "run_narration.h"
 #include "statistics_file.h"
 
@@ -42,7 +43,8 @@ constexpr int kOutputFailedStatus = 1;
 constexpr std::string_view kSavedKeysFailure = "cannot save the keys";
 
 // The desktop's stores: rounds counted in a statistics file (or nowhere), today's result on
-// standard output, as the first game of the day had it where a file keeps that.
+// standard output, as the first game of the day had it where a file keeps that (the file of the
+// run's language, chosen before the run).
 class FileStores : public RunStores {
  public:
   FileStores(std::optional<std::string> statisticsPath, std::string dailyResultPath)
@@ -61,7 +63,7 @@ class FileStores : public RunStores {
       std::cerr << "grelvin: " << message << '\n';
     }
   }
-  void keepDailyResult(std::int64_t dayNumber, const std::string& line) override {
+  void keepDailyResult(std::int64_t dayNumber, const std::string& line, std::string_view) override {
     std::cout << (dailyResultPath_.empty() ? line
                                            : firstResultOfDay(dailyResultPath_, dayNumber, line))
               << std::endl;
@@ -345,7 +347,10 @@ int runWindowed(const DesktopOptions& options) {
   }
   const std::string statisticsPath =
       options.statistics.file.empty() ? defaultStatisticsPath() : options.statistics.file;
-  const std::string dailyPath = options.sharing.daily ? dailyResultPath() : std::string();
+  // Today's puzzle in a language keeps its first result in a file of its own.
+  const std::optional<PuzzleLanguage> language = puzzleLanguage(list->nameOrPath);
+  const std::string languageDailyPath = dailyResultPath(language ? language->code : "");
+  const std::string dailyPath = options.sharing.daily ? languageDailyPath : std::string();
   std::vector<RunFile> files = filesOfTheRun(options, list->file);
   files.push_back({"the statistics file", options.statistics.file.empty() ? statisticsPath : ""});
   files.push_back({"today's result file", dailyPath});
@@ -363,7 +368,7 @@ int runWindowed(const DesktopOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  FileStores stores(statisticsPath, dailyResultPath());
+  FileStores stores(statisticsPath, languageDailyPath);
   RunNarration narration(options.narration);
   RunOutput savedKeys{kSavedKeysFailure, options.run.saveKeysPath, nullptr};
   if (!narration.opened() || !savedKeys.open()) {

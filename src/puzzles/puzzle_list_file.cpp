@@ -10,6 +10,8 @@ namespace grelvin {
 namespace {
 
 constexpr std::string_view kListExtension = ".txt";
+// The lists in other languages have a folder of their own, with their licence notice.
+constexpr std::string_view kLanguagesFolder = "languages";
 constexpr std::size_t kLongestListName = 64;
 
 }  // namespace
@@ -21,12 +23,15 @@ bool isPuzzleListName(std::string_view text) {
 
 std::string puzzleListPath(std::string_view nameOrPath, const std::vector<std::string>& folders) {
   if (isPuzzleListName(nameOrPath)) {
+    const std::string fileName = std::string(nameOrPath) + std::string(kListExtension);
     for (const std::string& folder : folders) {
-      const std::filesystem::path candidate =
-          std::filesystem::path(folder) / (std::string(nameOrPath) + std::string(kListExtension));
-      std::error_code error;
-      if (std::filesystem::is_regular_file(candidate, error)) {
-        return candidate.string();
+      for (const std::filesystem::path& candidate :
+           {std::filesystem::path(folder) / fileName,
+            std::filesystem::path(folder) / kLanguagesFolder / fileName}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+          return candidate.string();
+        }
       }
     }
   }

@@ -2,6 +2,7 @@
 // The game says what it waits for (page.inputAwaited): at the round's Letter prompt a letter is
 // a whole guess, the letter then Enter, and the letters already tried are marked; at any other
 // entry a letter is typed. Up, Down, Space, Backspace and Enter show where the game uses them.
+// Beside a to z stand the letters of the one-player list's words beyond them (ä, ß, é ...).
 export function createLetterBoard({board, keys, press}) {
   // What the game waits for, as the game numbers it (AwaitedInput in awaited_input.h).
   const kMenuChoice = 0;
@@ -25,23 +26,37 @@ export function createLetterBoard({board, keys, press}) {
     button.addEventListener('click', () => press(keysOf()));
   }
 
-  const letterButtons = [];
-  for (const letter of 'abcdefghijklmnopqrstuvwxyz') {
+  function letterButton(letter) {
     const button = document.createElement('button');
     button.type = 'button';
     button.textContent = letter;
     button.dataset.letter = letter;
     onClick(button, () => (awaited === kLetterGuess ? [letter, 'Enter'] : [letter]));
     board.appendChild(button);
-    letterButtons.push(button);
+    return button;
+  }
+  const alphabet = [...'abcdefghijklmnopqrstuvwxyz'];
+  let letterButtons = alphabet.map(letterButton);
+  let triedLetters = '';
+
+  // The list's letters beyond a to z, in the order of their code points, replace the ones of
+  // the list before.
+  function useExtraLetters(letters) {
+    for (const button of letterButtons.slice(alphabet.length)) {
+      button.remove();
+    }
+    const extra = [...new Set(letters)].filter((letter) => !alphabet.includes(letter)).sort();
+    letterButtons = letterButtons.slice(0, alphabet.length).concat(extra.map(letterButton));
+    inputAwaited(awaited, triedLetters);
   }
   const keyButtons = [...keys.querySelectorAll('button[data-key]')];
   for (const button of keyButtons) {
     onClick(button, () => [button.dataset.key]);
   }
 
-  function inputAwaited(newAwaited, triedLetters) {
+  function inputAwaited(newAwaited, newTriedLetters) {
     awaited = newAwaited;
+    triedLetters = newTriedLetters;
     for (const button of letterButtons) {
       const tried = awaited === kLetterGuess && triedLetters.includes(button.dataset.letter);
       button.classList.toggle('tried', tried);
@@ -62,6 +77,7 @@ export function createLetterBoard({board, keys, press}) {
   inputAwaited(kMenuChoice, '');
   return {
     inputAwaited,
+    useExtraLetters,
     show,
     // Whether a tap on the picture should bring up the phone's keyboard: not on the menu, where
     // a tap chooses an item.

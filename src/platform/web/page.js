@@ -237,8 +237,11 @@ const page = {
   forgetChosenList() {
     chosenList = null;
   },
-  chosenListRead(puzzleCount, messages) {
+  chosenListRead(puzzleCount, messages, extraLetters) {
     puzzleLists.listRead(puzzleCount, messages);
+    if (puzzleCount > 0) {
+      letterBoard.useExtraLetters(extraLetters);
+    }
   },
 
   ended() {
