@@ -87,6 +87,12 @@ int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
   }
 }
 
+void useColourScheme(grelvin::Services& services, const grelvin::ProgramOptions& options) {
+  if (options.highContrast) {
+    services.display().setColourScheme(grelvin::ColourScheme::HighContrast);
+  }
+}
+
 // What a run asked of the narration: a transcript, speech, held messages.
 class RunNarration {
  public:
@@ -393,6 +399,7 @@ int runHeadless(const grelvin::ProgramOptions& options) {
     });
   }
   grelvin::Services services(narration.around(backend));
+  useColourScheme(services, options);
   int status = runKeeping(services, std::move(setup), keeping);
   if (!narration.writeTranscript()) {
     status = kOutputFailedStatus;
@@ -443,6 +450,7 @@ int runWindowed(const grelvin::ProgramOptions& options) {
       options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile,
       openingChallengeCode(options)};
   grelvin::Services services(narration.around(*backend));
+  useColourScheme(services, options);
   int status = kNoDisplayStatus;
   try {
     status = runKeeping(services, setup, keeping);

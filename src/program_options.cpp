@@ -231,6 +231,8 @@ CommandLine readCommandLine(int argc, char** argv) {
   std::optional<std::string> puzzles;
   app.add_option("--puzzles", puzzles, "One-player puzzles from FILE, or NAME: general, children")
       ->type_name("FILE|NAME");
+  app.add_flag("--high-contrast", options.highContrast,
+               "Show the menu and the credits in colours that read well against black");
 
   // Three texts, the category possibly empty (which a list of values would drop).
   std::optional<std::tuple<std::string, std::string, std::string>> challengeToMake;

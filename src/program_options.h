@@ -39,6 +39,8 @@ struct ProgramOptions {
   std::string narrationPath;
   bool speak = false;
   bool holdMessages = false;
+  // --high-contrast: the menu and the credits in their high-contrast colours.
+  bool highContrast = false;
   // --challenge: the code as typed; the run opens with its puzzle when it reads well.
   std::optional<std::string> challengeCode;
   // --daily: the run opens with today's puzzle.
