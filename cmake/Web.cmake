@@ -87,7 +87,8 @@ target_link_options(grelvin_web_recorder PRIVATE
 
 # The page around the game, copied as it is.
 set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
-                       lists.js manifest.webmanifest keep.js recording.js)
+                       lists.js manifest.webmanifest keep.js recording.js large_text.js
+                       small_screens.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(

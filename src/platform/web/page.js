@@ -41,6 +41,8 @@
   // The game's number for a line entry (AwaitedInput), where Tab types.
   const kLineEntry = 1;
   const kLetterGuess = 2;
+  const kMenuChoice = 0;
+  const kAnyKey = 3;
 
   const screen = document.getElementById('screen');
   const pictureArea = document.getElementById('picture-area');
@@ -353,6 +355,8 @@
   document.documentElement.classList.toggle('touch', touchScreen);
   const letterBoard = window.GrelvinPage.createLetterBoard({
     board: letterBoardElement,
+    digits: document.getElementById('digit-board'),
+    answers: document.getElementById('answer-board'),
     keys: touchKeys,
     press(keys) {
       startAudio();
@@ -374,15 +378,37 @@
     showBoard(boardSwitch.checked);
   });
 
-  // A press on the picture goes to the game, which knows what is where (the menu's items); on a
-  // touch screen a tap outside the menu also brings up the on-screen keyboard (on click: the
-  // tap's mousedown would take the focus away again).
+  // Large text and high contrast (large_text.js); a change shows when the game next wakes.
+  const lowVision = window.GrelvinPage.createLowVisionViews({
+    view: document.getElementById('large-text'),
+    largeTextSwitch: document.getElementById('large-text-switch'),
+    highContrastSwitch: document.getElementById('high-contrast-switch'),
+    storedSwitch,
+    storeSwitch,
+    changed() {
+      layOut();
+      wake();
+    },
+  });
+  window.GrelvinPage.watchWideTable({table: document.getElementById('keep-statistics-table'),
+                                     sign: document.getElementById('keep-statistics-scrolls')});
+
+  // A press on the picture on the menu goes to the game, which knows what is where (its items);
+  // where any key goes on, the press is that key. Elsewhere a tap on a touch screen brings up the
+  // on-screen keyboard (on click: the tap's mousedown would take the focus away again).
   const picturePresses = [];
+  // Whether the last press went on as a key: its click, after the game has gone on, is no tap.
+  let pressWentOn = false;
   screen.addEventListener('pointerdown', (event) => {
+    pressWentOn = running && awaited === kAnyKey;
+    if (pressWentOn) {
+      pushKey(' ');
+      return;
+    }
     const box = screen.getBoundingClientRect();
     const x = Math.floor((event.clientX - box.left) / box.width * kWidth);
     const y = Math.floor((event.clientY - box.top) / box.height * kHeight);
-    if (running && x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
+    if (running && awaited === kMenuChoice && x >= 0 && x < kWidth && y >= 0 && y < kHeight &&
         picturePresses.length < kMostPressesWaiting) {
       picturePresses.push(y * kWidth + x);
       readEmpty = false;  // as a key would: the game has something to read
@@ -391,7 +417,7 @@
   });
   screen.addEventListener('click', () => {
     startAudio();
-    if (touchScreen && running && letterBoard.typingWanted) {
+    if (touchScreen && running && letterBoard.typingWanted && !pressWentOn) {
       typing.focus({preventScroll: true});
     }
   });
@@ -626,6 +652,8 @@
     narrate: (line) => narration.say(line),
     narrateNewScreen: (newTurn) => narration.newScreen(newTurn),
     holdsMessages: () => narration.holdsMessages(),
+    textRows: (rows) => lowVision.textRows(rows),
+    highContrast: () => lowVision.highContrast,
   };
 
   window.grelvin = Object.freeze({

@@ -11,6 +11,7 @@
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
+#include "platform/narration.h"
 #include "platform/web/web_puzzle_lists.h"
 
 // The JavaScript side of the backend. Each function hands over to the page object of page.js;
@@ -94,6 +95,12 @@ EM_JS(void, grelvin_page_narrate, (const char* line),
 EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
       { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
 
+// The 25 text rows of the screen in plain words, one a line ("" for an empty row), as UTF-8.
+EM_JS(void, grelvin_page_text_rows, (const char* rows),
+      { Module.grelvinPage.textRows(UTF8ToString(rows)); });
+
+EM_JS(int, grelvin_page_high_contrast, (), { return Module.grelvinPage.highContrast() ? 1 : 0; });
+
 EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
 
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
@@ -131,10 +138,40 @@ double WebBackend::nowSeconds() {
 }
 
 void WebBackend::present(const Frame& frame) {
+  showTextRows();
   grelvin_page_present(
       frame.pixels.data(), frame.changed.x, frame.changed.y, frame.changed.width,
       frame.changed.height, reinterpret_cast<const std::uint8_t*>(frame.palette.data()),
       static_cast<int>(frame.palette.size()), frame.paletteChanged ? 1 : 0, frame.gameSeconds);
+}
+
+void WebBackend::followPage(Display& display) {
+  display_ = &display;
+  shownTextRows_.clear();
+  useChosenColours();
+}
+
+// The next frame the game presents shows them.
+void WebBackend::useChosenColours() {
+  if (display_ != nullptr) {
+    display_->setColourScheme(grelvin_page_high_contrast() != 0 ? ColourScheme::HighContrast
+                                                                : ColourScheme::Standard);
+  }
+}
+
+void WebBackend::showTextRows() {
+  if (display_ == nullptr) {
+    return;
+  }
+  std::string rows;
+  for (int row = 1; row <= kTextRows; ++row) {
+    rows += Narration::plainLine(display_->textRow(row));
+    rows += '\n';
+  }
+  if (rows != shownTextRows_) {
+    shownTextRows_ = std::move(rows);
+    grelvin_page_text_rows(shownTextRows_.c_str());
+  }
 }
 
 void WebBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) {
@@ -162,6 +199,7 @@ void WebBackend::waitUntil(double deadlineSeconds) {
     const double remainingSeconds = deadlineSeconds - nowSeconds();
     grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
   }
+  useChosenColours();
   const std::optional<std::string> chosen = takeChosenPuzzleList(onePlayerPuzzles_);
   if (chosen && puzzleListChosen_) {
     puzzleListChosen_(*chosen);

@@ -251,6 +251,7 @@ int main() {
   grelvin::GameFlowSetup setup = gameSetup(keeping.session);
   grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
+  backend.followPage(services.display());
   grelvin::PuzzleState state;
   keeping.services = &services;
   keepingForThePage = &keeping;

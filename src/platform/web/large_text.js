@@ -1,0 +1,66 @@
+// For players who see poorly. "Large text" shows the text rows of the screen as real text beside
+// the picture, in the browser's own font at a size that follows its zoom and font settings,
+// light on black, kept up to date as the screen changes (the game hands over its rows whenever
+// the picture changes, page.textRows). "High contrast" has the game show the menu and the credits
+// in colours that read well against black (page.highContrast, asked whenever the game wakes).
+// Both are remembered in the browser.
+'use strict';
+
+window.GrelvinPage = window.GrelvinPage || {};
+
+window.GrelvinPage.createLowVisionViews = function ({view, largeTextSwitch, highContrastSwitch,
+                                                      storedSwitch, storeSwitch, changed}) {
+  let rows = [];
+
+  function showRows() {
+    const shownRows = rows.filter((row) => row !== '');
+    // Only what changed is replaced, so that a screen reader or a selection is not disturbed.
+    while (view.childElementCount > shownRows.length) {
+      view.lastElementChild.remove();
+    }
+    shownRows.forEach((row, index) => {
+      let line = view.children[index];
+      if (!line) {
+        line = document.createElement('p');
+        view.appendChild(line);
+      }
+      if (line.textContent !== row) {
+        line.textContent = row;
+      }
+    });
+  }
+
+  function useLargeText(on) {
+    largeTextSwitch.checked = on;
+    view.hidden = !on;
+    document.documentElement.classList.toggle('large-text', on);
+    if (on) {
+      showRows();
+    }
+    changed();
+  }
+
+  useLargeText(storedSwitch('grelvin.large-text', false));
+  largeTextSwitch.addEventListener('change', () => {
+    storeSwitch('grelvin.large-text', largeTextSwitch.checked);
+    useLargeText(largeTextSwitch.checked);
+  });
+  highContrastSwitch.checked = storedSwitch('grelvin.high-contrast', false);
+  highContrastSwitch.addEventListener('change', () => {
+    storeSwitch('grelvin.high-contrast', highContrastSwitch.checked);
+    changed();
+  });
+
+  return Object.freeze({
+    // The screen's 25 rows in plain words, one a line.
+    textRows(text) {
+      rows = text.split('\n').slice(0, 25);
+      if (!view.hidden) {
+        showRows();
+      }
+    },
+    get highContrast() {
+      return highContrastSwitch.checked;
+    },
+  });
+};
