@@ -174,4 +174,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageKeepsPicturesSessionsAndStatistics PROPERTIES TIMEOUT 300)
+  # Large text, high contrast, and phones played by taps alone.
+  add_test(NAME Web.PageServesLowVisionAndTaps
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/every_player_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageServesLowVisionAndTaps PROPERTIES TIMEOUT 300)
 endif()
