@@ -256,7 +256,11 @@ describe('the page for players who see poorly', {concurrency: true}, () => {
        async () => {
     const page = await openPage();
     await expectAsHeadless(page, '');
+    // The menu shows the new colours from its next pass on.
+    const lightRedShown = (shown) => page.waitForFunction(
+        (wanted) => (window.grelvin.palette()[4][0] === 255) === wanted, shown);
     await page.locator('#high-contrast-switch').check();
+    await lightRedShown(true);
     await expectAsHeadless(page, '', ['--high-contrast']);
     await page.reload();
     await waitForReading(page);
@@ -269,6 +273,7 @@ describe('the page for players who see poorly', {concurrency: true}, () => {
     }
     await expectAsHeadless(page, '{Down}{Down}{Space}', ['--high-contrast']);
     await page.locator('#high-contrast-switch').uncheck();
+    await lightRedShown(false);
     await expectAsHeadless(page, '{Down}{Down}{Space}');
     await closePage(page);
   });
@@ -382,14 +387,16 @@ describe('the page on phones, by taps alone', {concurrency: true}, () => {
       await page.tap('#keep-open');
       await expectDialogFits(page, `${shape} statistics`);
       await expectFingerSizedControls(page, `${shape} statistics`);
-      const table = await page.evaluate(() => {
+      // The sign follows the table's width once the dialog is laid out.
+      const wider = await page.evaluate(() => {
         const element = document.getElementById('keep-statistics-table');
-        return {wider: element.scrollWidth > element.clientWidth,
-                sign: !document.getElementById('keep-statistics-scrolls').hidden};
+        return element.scrollWidth > element.clientWidth;
       });
-      assert.equal(table.sign, table.wider, JSON.stringify(table));
+      await page.waitForFunction(
+          (shown) => !document.getElementById('keep-statistics-scrolls').hidden === shown, wider);
       if (shape === 'portrait') {
-        assert.equal(table.wider, true, 'the table fits a phone held upright: nothing to show');
+        assert.equal(wider, true, 'the table fits a phone held upright: nothing to show');
+        await expectDialogFits(page, `${shape} statistics with the sign`);
       }
       await page.tap('#keep-close');
       await page.tap('#help-button');
