@@ -55,11 +55,10 @@ async function headless(script, args = []) {
   }
 }
 
-// A text row in plain words, as the Large text view shows it: block characters dropped, runs of
-// blanks made one, no blanks at either end.
-function plainRow(row) {
-  return row.replace(/[\u2588\u2591-\u2593\u2580\u2584\u258c\u2590]/g, ' ').replace(/\s+/g, ' ')
-      .trim();
+// A text row as the Large text view shows it: the block and shade characters of the pictures
+// made blanks, no blanks at its end.
+function shownRow(row) {
+  return row.replace(/[\u2580-\u259f]/g, ' ').trimEnd();
 }
 
 async function openPage({viewport = {width: 960, height: 720}, touch = false, address = '',
@@ -238,7 +237,7 @@ describe('the page for players who see poorly', {concurrency: true}, () => {
         }
       }
       const expected = await expectAsHeadless(page, script, args);
-      const rows = expected.text.split('\n').slice(0, 25).map(plainRow).filter((row) => row !== '');
+      const rows = expected.text.split('\n').slice(0, 25).map(shownRow).filter((row) => row !== '');
       assert.deepEqual(await largeTextRows(page), rows, `the view after '${script}'`);
       if (key === '' || key === 'q') {
         await expectAxeClean(page, `the view after '${script}'`);

@@ -52,9 +52,11 @@ window.GrelvinPage.createLowVisionViews = function ({view, largeTextSwitch, high
   });
 
   return Object.freeze({
-    // The screen's 25 rows in plain words, one a line.
+    // The screen's 25 rows, one a line: each as the screen places its characters, without the
+    // block and shade characters of its pictures (the title's banner) and the blanks at its end.
     textRows(text) {
-      rows = text.split('\n').slice(0, 25);
+      rows = text.split('\n').slice(0, 25)
+          .map((row) => row.replace(/[\u2580-\u259f]/g, ' ').trimEnd());
       if (!view.hidden) {
         showRows();
       }

@@ -11,7 +11,6 @@
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
-#include "platform/narration.h"
 #include "platform/web/web_puzzle_lists.h"
 
 // The JavaScript side of the backend. Each function hands over to the page object of page.js;
@@ -95,7 +94,7 @@ EM_JS(void, grelvin_page_narrate, (const char* line),
 EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
       { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
 
-// The 25 text rows of the screen in plain words, one a line ("" for an empty row), as UTF-8.
+// The 25 text rows of the screen, 40 characters each, one a line, as UTF-8.
 EM_JS(void, grelvin_page_text_rows, (const char* rows),
       { Module.grelvinPage.textRows(UTF8ToString(rows)); });
 
@@ -165,7 +164,7 @@ void WebBackend::showTextRows() {
   }
   std::string rows;
   for (int row = 1; row <= kTextRows; ++row) {
-    rows += Narration::plainLine(display_->textRow(row));
+    rows += utf8FromCp437(display_->textRow(row));
     rows += '\n';
   }
   if (rows != shownTextRows_) {
