@@ -26,7 +26,7 @@ window.GrelvinPage.createLetterBoard = function ({board, digits, answers, keys, 
     [kAnyKey]: [' '],
     [kNumberEntry]: ['Backspace', 'Enter'],
     [kCategoryEntry]: ['Shift', ' ', 'Backspace', 'Enter'],
-    [kYesNoAnswer]: [],
+    [kYesNoAnswer]: ['Backspace', 'Enter'],
   };
   // Where the letters give way to the digits or to the answers.
   const kWithoutLetters = [kNumberEntry, kYesNoAnswer];
