@@ -352,12 +352,19 @@ describe('the page on phones, by taps alone', {concurrency: true}, () => {
       await expectAsHeadless(page, script);
       assert.equal(await page.evaluate(() => window.grelvin.triedLetters), 'zf');
       for (const guess of 'coe') {
+        // A tap on the picture in the round, where "Creds&Info" stands on the menu, brings up the
+        // keyboard and is not kept for the menu.
+        if (guess === 'e') {
+          await tapPicture(page, 80, 120);
+          assert.equal(await page.evaluate(() => document.activeElement.id), 'typing');
+        }
         await tap(letter(guess), `${guess}{Enter}`);
         await expectAsHeadless(page, script);
       }
       assert.match((await headless(script)).text, /Would you like to play again\?/);
-      await tap('#answer-board [data-answer="no"]', '{Esc}no{Enter}');
-      await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
+      await tap('#answer-board [data-answer="yes"]', '{Esc}yes{Enter}');
+      const menu = await expectAsHeadless(page, script);
+      assert.match(menu.text, /Use Space Bar to select/);
       await closePage(page);
     });
 
