@@ -620,6 +620,9 @@
 
     inputAwaited(newAwaited, newTriedLetters) {
       awaited = newAwaited;
+      if (awaited !== kMenuChoice) {
+        picturePresses.length = 0;  // a press the menu left is not for the next one
+      }
       triedLetters = newTriedLetters;
       letterBoard.inputAwaited(newAwaited, newTriedLetters);
     },
