@@ -239,6 +239,7 @@ void addDesktopOptions(CLI::App& app, DesktopOptions& options) {
   addRunOptions(app, options.run);
   addSharingOptions(app, options.sharing, GRELVIN_PAGE_ADDRESS);
   std::vector<CLI::Option*> windowOnly = addWindowOptions(app, options.window);
+  addDisplayOptions(app, options.display);
   for (CLI::Option* option : addNarrationOptions(app, options.narration)) {
     windowOnly.push_back(option);
   }
@@ -317,6 +318,7 @@ int runHeadless(const DesktopOptions& options) {
     });
   }
   Services services(narration.around(backend));
+  useDisplayOptions(services.display(), options.display);
   int status = play(run, services);
   if (!saveSession(run, services, savedKeys)) {
     status = kOutputFailedStatus;
@@ -376,6 +378,7 @@ int runWindowed(const DesktopOptions& options) {
   }
   GameRun run(choicesFor(std::move(*list), options.sharing, savedKeys.file != nullptr), stores);
   Services services(narration.around(*backend));
+  useDisplayOptions(services.display(), options.display);
   int status = kNoDisplayStatus;
   try {
     status = play(run, services);

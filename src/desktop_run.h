@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "platform/display_options.h"
 #include "platform/headless/headless_options.h"
 #include "platform/narration_options.h"
 #include "platform/sdl/sdl_options.h"
@@ -16,6 +17,7 @@ struct DesktopOptions {
   RunOptions run;
   SharingOptions sharing;
   SdlOptions window;
+  DisplayOptions display;
   NarrationOptions narration;
   HeadlessRunOptions headless;
   StatisticsOptions statistics;

@@ -747,11 +747,8 @@ describe('the web app in Chromium', {concurrency: true}, () => {
         await expectAsHeadless(page, script, {clockSeconds});
       }
       assert.match((await headless(script, clockSeconds)).text, /Would you like to play again\?/);
-      // At the prompt a tap types the letter; Enter ends the line.
-      await page.tap('#letter-board [data-letter="n"]');
-      script += 'n';
-      await expectAsHeadless(page, script, {clockSeconds});
-      await page.tap('#touch-keys [data-key="Enter"]');
+      // At the prompt the board's "no" is the whole answer.
+      await page.tap('#answer-board [data-answer="no"]');
       await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
       await closePage(page);
     });

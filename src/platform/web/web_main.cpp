@@ -236,6 +236,7 @@ int main() {
     }
   });
   grelvin::Services services(backend);
+  backend.followPage(services.display());
   page.services = &services;
   runForThePage = &page;
   grelvin_show_statistics();
