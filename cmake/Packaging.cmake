@@ -87,8 +87,19 @@ endforeach()
 # The shipped puzzle lists, where `--puzzles NAME` finds them from the game's own folder.
 set(GRELVIN_PUZZLE_LISTS data/puzzles/general.txt data/puzzles/children.txt)
 install(FILES ${GRELVIN_PUZZLE_LISTS} DESTINATION ${GRELVIN_INSTALL_PUZZLEDIR})
+# The lists in other languages, with their licence notice, in a folder of their own.
+install(DIRECTORY data/puzzles/languages DESTINATION ${GRELVIN_INSTALL_PUZZLEDIR})
 
-install(FILES LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
+# The package's copyright: the game's licence, then the source and licence of the lists in
+# other languages.
+set(GRELVIN_COPYRIGHT "${GRELVIN_PACKAGE_DIR}/copyright")
+file(READ LICENSE GRELVIN_LICENSE_TEXT)
+file(READ data/puzzles/languages/README GRELVIN_LANGUAGES_NOTICE)
+file(CONFIGURE OUTPUT "${GRELVIN_COPYRIGHT}"
+     CONTENT "Grel Vin\n========\n\n${GRELVIN_LICENSE_TEXT}\n\n${GRELVIN_LANGUAGES_NOTICE}" @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS LICENSE
+                                                                data/puzzles/languages/README)
+install(FILES "${GRELVIN_COPYRIGHT}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(FILES "${GRELVIN_CHANGELOG}" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # The Debian package.

@@ -88,7 +88,7 @@ target_link_options(grelvin_web_recorder PRIVATE
 # The page around the game, copied as it is: page.js and the modules it imports.
 set(GRELVIN_PAGE_FILES index.html page.css manifest.webmanifest page.js page_tools.js picture.js
                        keys.js sound.js narration.js board.js lists.js game_loading.js share.js
-                       keep.js recording.js installing.js)
+                       keep.js recording.js installing.js large_text.js small_screens.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -122,11 +122,14 @@ add_custom_command(
   COMMENT "Drawing the page's icons from the standing figure"
   VERBATIM)
 
-# The shipped puzzle lists, which the page fetches when the player chooses one.
-file(GLOB GRELVIN_SHIPPED_LISTS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/puzzles/*.txt")
+# The shipped puzzle lists, which the page fetches when the player chooses one; the lists in
+# other languages with their licence notice in a folder of their own, as in the game's.
+file(GLOB GRELVIN_SHIPPED_LISTS CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/data/puzzles/*.txt"
+     "${PROJECT_SOURCE_DIR}/data/puzzles/languages/*.txt")
+list(APPEND GRELVIN_SHIPPED_LISTS "${PROJECT_SOURCE_DIR}/data/puzzles/languages/README")
 set(GRELVIN_LIST_OUTPUTS)
 foreach(list IN LISTS GRELVIN_SHIPPED_LISTS)
-  get_filename_component(list_file "${list}" NAME)
+  file(RELATIVE_PATH list_file "${PROJECT_SOURCE_DIR}/data/puzzles" "${list}")
   add_custom_command(
     OUTPUT "${GRELVIN_SITE_DIR}/puzzles/${list_file}"
     COMMAND ${CMAKE_COMMAND} -E copy "${list}" "${GRELVIN_SITE_DIR}/puzzles/${list_file}"
@@ -176,4 +179,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageKeepsPicturesSessionsAndStatistics PROPERTIES TIMEOUT 300)
+  # Large text, high contrast, and phones played by taps alone.
+  add_test(NAME Web.PageServesLowVisionAndTaps
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/every_player_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageServesLowVisionAndTaps PROPERTIES TIMEOUT 300)
 endif()

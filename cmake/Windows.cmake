@@ -67,6 +67,8 @@ function(grelvin_windows_program target)
   set(zip_name "grelvin-${PROJECT_VERSION}-windows-x86_64")
   set(zip_dir "${CMAKE_BINARY_DIR}/${zip_name}")
   set(licences "${GRELVIN_WINDOWS_LIBRARIES}/licences")
+  file(GLOB GRELVIN_LANGUAGE_LISTS CONFIGURE_DEPENDS
+       "${PROJECT_SOURCE_DIR}/data/puzzles/languages/*.txt")
   add_custom_command(
     OUTPUT "${CMAKE_BINARY_DIR}/${zip_name}.zip"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${zip_dir}"
@@ -78,6 +80,9 @@ function(grelvin_windows_program target)
             "${zip_dir}/README.txt"
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh" "${PROJECT_SOURCE_DIR}/LICENSE"
             "${zip_dir}/licences/Grel-Vin.txt"
+    COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh"
+            "${PROJECT_SOURCE_DIR}/data/puzzles/languages/README"
+            "${zip_dir}/licences/puzzle-lists-in-other-languages.txt"
     COMMAND "${PROJECT_SOURCE_DIR}/scripts/windows-text.sh" "${licences}" "${zip_dir}/licences"
     COMMAND ${CMAKE_COMMAND} -E rm -f "${zip_name}.zip"
     COMMAND zip -q -X -r "${zip_name}.zip" "${zip_name}"
@@ -85,6 +90,7 @@ function(grelvin_windows_program target)
     DEPENDS ${target} "${PROJECT_SOURCE_DIR}/data/windows/README.txt" "${PROJECT_SOURCE_DIR}/LICENSE"
             "${PROJECT_SOURCE_DIR}/data/puzzles/children.txt"
             "${PROJECT_SOURCE_DIR}/data/puzzles/general.txt"
+            ${GRELVIN_LANGUAGE_LISTS} "${PROJECT_SOURCE_DIR}/data/puzzles/languages/README"
     COMMENT "Packing ${zip_name}.zip"
     VERBATIM)
   add_custom_target(windows-zip ALL DEPENDS "${CMAKE_BINARY_DIR}/${zip_name}.zip")

@@ -25,6 +25,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev libglib2.0-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool speech-dispatcher gifsicle dbus-daemon
+  python3 kdeedu-kvtml-data
   "$@"
 )
 if [ "$windows" -eq 1 ]; then

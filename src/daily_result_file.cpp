@@ -20,12 +20,14 @@ constexpr std::size_t kLargestResultFileBytes = 256;
 
 std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
                              const std::string& line) {
-  // The kept line starts "Grel Vin 2026-12-21:" and ends with a line end.
-  const std::string dayStart = "Grel Vin " + isoDate(dayNumber) + ":";
+  // The kept line starts "Grel Vin 2026-12-21:" (or "Grel Vin 2026-12-21 in German:") and ends
+  // with a line end.
+  const std::string dayStart = "Grel Vin " + isoDate(dayNumber);
   const FileReading kept = readFileAtMost(path, kLargestResultFileBytes, FileKinds::RegularOnly);
   if (kept.error.empty() && kept.contents.size() <= kLargestResultFileBytes &&
-      kept.contents.starts_with(dayStart) && kept.contents.ends_with('\n') &&
-      kept.contents.find('\n') == kept.contents.size() - 1) {
+      kept.contents.starts_with(dayStart) && kept.contents.size() > dayStart.size() &&
+      (kept.contents[dayStart.size()] == ':' || kept.contents[dayStart.size()] == ' ') &&
+      kept.contents.ends_with('\n') && kept.contents.find('\n') == kept.contents.size() - 1) {
     return kept.contents.substr(0, kept.contents.size() - 1);
   }
   std::error_code ignored;
@@ -34,8 +36,10 @@ std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
   return line;
 }
 
-std::string dailyResultPath() {
-  return playerStateFile("daily-result.txt");
+std::string dailyResultPath(std::string_view languageCode) {
+  return playerStateFile(languageCode.empty()
+                             ? std::string("daily-result.txt")
+                             : "daily-result-" + std::string(languageCode) + ".txt");
 }
 
 }  // namespace grelvin

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace grelvin {
 
@@ -14,7 +15,8 @@ std::string firstResultOfDay(const std::string& path, std::int64_t dayNumber,
                              const std::string& line);
 
 // Where the window build keeps it: $XDG_STATE_HOME/grelvin/daily-result.txt, or
-// ~/.local/state/grelvin/daily-result.txt; "" when neither variable names a folder.
-std::string dailyResultPath();
+// ~/.local/state/grelvin/daily-result.txt; "" when neither variable names a folder. Today's
+// puzzle in a language has a file of its own, daily-result-de.txt.
+std::string dailyResultPath(std::string_view languageCode = {});
 
 }  // namespace grelvin

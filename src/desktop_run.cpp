@@ -28,6 +28,7 @@
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "run_narration.h"
 #include "statistics_file.h"
 
@@ -45,8 +46,8 @@ constexpr int kOutputFailedStatus = 1;
 constexpr std::string_view kSavedKeysFailure = "cannot save the keys";
 
 // The desktop's stores: rounds counted in a statistics file (or nowhere), today's result on
-// standard output, as the first game of the day had it where a file keeps that, and to
-// `showResult` when given.
+// standard output, as the first game of the day had it where a file keeps that (the file of the
+// run's language, chosen before the run), and to `showResult` when given.
 class FileStores : public RunStores {
  public:
   FileStores(std::optional<std::string> statisticsPath, std::string dailyResultPath,
@@ -66,7 +67,7 @@ class FileStores : public RunStores {
       std::cerr << "grelvin: " << message << '\n';
     }
   }
-  void keepDailyResult(std::int64_t dayNumber, const std::string& line) override {
+  void keepDailyResult(std::int64_t dayNumber, const std::string& line, std::string_view) override {
     const std::string kept =
         dailyResultPath_.empty() ? line : firstResultOfDay(dailyResultPath_, dayNumber, line);
     std::cout << kept << std::endl;
@@ -274,6 +275,7 @@ void addDesktopOptions(CLI::App& app, DesktopOptions& options) {
   addRunOptions(app, options.run);
   addSharingOptions(app, options.sharing, GRELVIN_PAGE_ADDRESS);
   std::vector<CLI::Option*> windowOnly = addWindowOptions(app, options.window);
+  addDisplayOptions(app, options.display);
   for (CLI::Option* option : addNarrationOptions(app, options.narration)) {
     windowOnly.push_back(option);
   }
@@ -363,6 +365,7 @@ int runHeadless(const DesktopOptions& options) {
     });
   }
   Services services(narration.around(backend));
+  useDisplayOptions(services.display(), options.display);
   int status = play(run, services);
   if (!saveSession(run, services, savedKeys)) {
     status = kOutputFailedStatus;
@@ -393,7 +396,10 @@ int runWindowed(const DesktopOptions& options) {
   }
   const std::string statisticsPath =
       options.statistics.file.empty() ? defaultStatisticsPath() : options.statistics.file;
-  const std::string dailyPath = options.sharing.daily ? dailyResultPath() : std::string();
+  // Today's puzzle in a language keeps its first result in a file of its own.
+  const std::optional<PuzzleLanguage> language = puzzleLanguage(list->nameOrPath);
+  const std::string languageDailyPath = dailyResultPath(language ? language->code : "");
+  const std::string dailyPath = options.sharing.daily ? languageDailyPath : std::string();
   std::vector<RunFile> files = filesOfTheRun(options, list->file);
   files.push_back({"the statistics file", options.statistics.file.empty() ? statisticsPath : ""});
   files.push_back({"today's result file", dailyPath});
@@ -412,7 +418,7 @@ int runWindowed(const DesktopOptions& options) {
     std::cerr << "grelvin: cannot open the window: " << error.what() << '\n';
     return kNoDisplayStatus;
   }
-  FileStores stores(statisticsPath, dailyResultPath(),
+  FileStores stores(statisticsPath, languageDailyPath,
                     [&backend](const std::string& line) { backend->showDailyResult(line); });
   RunNarration narration(narrationOptions);
   RunOutput savedKeys{kSavedKeysFailure, options.run.saveKeysPath, nullptr};
@@ -421,6 +427,7 @@ int runWindowed(const DesktopOptions& options) {
   }
   GameRun run(choicesFor(std::move(*list), options.sharing, savedKeys.file != nullptr), stores);
   Services services(narration.around(*backend));
+  useDisplayOptions(services.display(), options.display);
   int status = kNoDisplayStatus;
   try {
     status = play(run, services);

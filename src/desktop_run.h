@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/display_options.h"
 #include "platform/headless/headless_options.h"
 #include "platform/narration_options.h"
 #include "platform/sdl/sdl_options.h"
@@ -20,6 +21,7 @@ struct DesktopOptions {
   RunOptions run;
   SharingOptions sharing;
   SdlOptions window;
+  DisplayOptions display;
   NarrationOptions narration;
   HeadlessRunOptions headless;
   StatisticsOptions statistics;

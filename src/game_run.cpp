@@ -26,13 +26,19 @@ GameRun::GameRun(RunChoices choices, RunStores& stores)
                       {puzzleFromAnswer(challenge->word, challenge->category), challenge->guesses}};
     }
   } else if (choices_.daily) {
-    setup_.opening = OpeningGame{PuzzleSource::Daily, {}};
-    setup_.gameEnded = [this](const GameEnd& end) {
+    // A shipped list in a language gives today's puzzle in that language.
+    const std::optional<PuzzleLanguage> language = puzzleLanguage(choices_.puzzleListName);
+    setup_.opening.emplace().source = PuzzleSource::Daily;
+    if (language) {
+      setup_.opening->dailyPuzzles = choices_.onePlayerPuzzles;
+    }
+    setup_.gameEnded = [this, language](const GameEnd& end) {
       if (end.state.source == PuzzleSource::Daily) {
         stores_.keepDailyResult(
             end.dayNumber,
             dailyResultLine(end.dayNumber, end.outcome, static_cast<int>(end.state.wrongGuesses),
-                            static_cast<int>(end.state.guessAllowance)));
+                            static_cast<int>(end.state.guessAllowance), language),
+            language ? language->code : std::string_view());
       }
     };
   }

@@ -21,7 +21,7 @@ struct RunChoices {
   // The list as a saved session names it, so that a replay finds it; "" for the built-in ones.
   std::string sessionPuzzles;
   // A challenge code as typed (the run opens with its puzzle when it reads well), or today's
-  // puzzle first.
+  // puzzle first (from the one-player list when it is a shipped list in a language).
   std::optional<std::string> challengeCode;
   bool daily = false;
   // Whether the run's keys are kept as a session that a replay plays again.
@@ -34,8 +34,10 @@ class RunStores {
   virtual ~RunStores() = default;
   // A round was won or lost, under its source's name in the statistics.
   virtual void countRound(const std::string& sourceName, bool won, int misses) = 0;
-  // A game of today's puzzle ended with this result line.
-  virtual void keepDailyResult(std::int64_t dayNumber, const std::string& line) = 0;
+  // A game of today's puzzle ended with this result line; `languageCode` names the list's
+  // language ("de"), "" for the general list's puzzle. Each language keeps a result of its own.
+  virtual void keepDailyResult(std::int64_t dayNumber, const std::string& line,
+                               std::string_view languageCode) = 0;
   // The challenge code does not read (the run opens at the menu instead): `reason` says whether
   // it is damaged or was made by a newer Grel Vin.
   virtual void challengeRefused(std::string_view reason) = 0;

@@ -33,7 +33,8 @@ std::vector<std::string> shippedPuzzleFolders() {
 
 void addRunOptions(CLI::App& app, RunOptions& options) {
   app.add_option("--puzzles", options.puzzles,
-                 "One-player puzzles from FILE, or NAME: general, children")
+                 "One-player puzzles from FILE, or NAME: general, children, or a language: "
+                 "ca da de es fi fr it nl pt sv")
       ->type_name("FILE|NAME");
   app.add_option("--save-keys", options.saveKeysPath,
                  "Save the session's keys when it ends, as a key script that --headless "

@@ -27,8 +27,8 @@ namespace {
 
 // The options the file may hold, by their long names: a table, so that the command line's help
 // and the file say the same words.
-constexpr std::array<std::string_view, 10> kSettingNames{
-    "scale", "window-size",   "fullscreen", "square-pixels", "mute",
+constexpr std::array<std::string_view, 11> kSettingNames{
+    "scale", "window-size",   "fullscreen", "square-pixels", "mute",        "high-contrast",
     "speak", "hold-messages", "puzzles",    "capture-dir",   "page-address"};
 
 // A few dozen short lines; a larger file is no settings file.

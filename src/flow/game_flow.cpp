@@ -40,7 +40,8 @@ std::int64_t prepareOpeningGame(Services& services, PuzzleState& state,
     return 0;
   }
   const std::int64_t dayNumber = services.localDayNumber();
-  const DailyPuzzle daily = dailyPuzzle(generalPuzzles(), dayNumber);
+  const DailyPuzzle daily = dailyPuzzle(
+      opening.dailyPuzzles.empty() ? generalPuzzles() : opening.dailyPuzzles, dayNumber);
   loadPuzzle(state, daily.puzzle);
   state.guessesLeft = static_cast<float>(daily.guesses);
   return dayNumber;

@@ -23,6 +23,7 @@ struct SetPuzzle {
 struct OpeningGame {
   PuzzleSource source = PuzzleSource::Challenge;  // Challenge or Daily
   SetPuzzle challenge;                            // the puzzle of a challenge
+  PuzzleList dailyPuzzles{};  // today's puzzle's list in a language; empty: the general list
 };
 
 // How a game ended, told after its outcome sequence and before the play-again prompt.

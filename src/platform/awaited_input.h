@@ -8,10 +8,13 @@ namespace grelvin {
 // web page's letter board) offer the ones that fit; the others ignore it. The numbers are the
 // web page's too (board.js).
 enum class AwaitedInput {
-  MenuChoice = 0,    // Up and Down move the menu's selection, Space chooses
-  LineEntry = 1,     // typed characters, Backspace, Escape, Enter
-  LetterGuess = 2,   // the round's Letter prompt: one letter, then Enter
-  AnyKeyToGoOn = 3,  // "press any key"
+  MenuChoice = 0,     // Up and Down move the menu's selection, Space chooses
+  LineEntry = 1,      // typed characters, Backspace, Escape, Enter
+  LetterGuess = 2,    // the round's Letter prompt: one letter, then Enter
+  AnyKeyToGoOn = 3,   // "press any key"
+  NumberEntry = 4,    // a line entry for a number
+  CategoryEntry = 5,  // a line entry for free text: spaces and capitals too
+  YesNoAnswer = 6,    // a line entry for "yes" or "no"
 };
 
 struct AwaitedInputNotice {

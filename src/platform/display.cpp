@@ -52,6 +52,13 @@ void Display::setMode(ScreenMode mode) {
   ++revision_;  // the palette changed even if the pixels were already black
 }
 
+void Display::setColourScheme(ColourScheme scheme) {
+  if (scheme != colourScheme_) {
+    colourScheme_ = scheme;
+    ++revision_;
+  }
+}
+
 void Display::clearScreen() {
   pixels_.fill(0);
   characters_.fill(' ');

@@ -51,7 +51,10 @@ class Display {
   Display();
 
   ScreenMode mode() const { return mode_; }
-  const Palette& palette() const { return paletteFor(mode_); }
+  const Palette& palette() const { return paletteFor(mode_, colourScheme_); }
+  // The colours shown from the next frame on; the pixels stay as they are.
+  void setColourScheme(ColourScheme scheme);
+  ColourScheme colourScheme() const { return colourScheme_; }
 
   // The current mode again does nothing. Another mode clears the screen, homes the cursor, sets
   // that mode's text colour and drops the world window.
@@ -118,6 +121,7 @@ class Display {
   Pixels pixels_{};
   std::array<char, kTextColumns * kTextRows> characters_{};
   ScreenMode mode_ = ScreenMode::Vga256;
+  ColourScheme colourScheme_ = ColourScheme::Standard;
   TextCell cursor_{};
   int textColour_ = defaultTextColour(ScreenMode::Vga256);
   std::optional<WorldWindow> worldWindow_;

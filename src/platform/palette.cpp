@@ -72,13 +72,38 @@ constexpr Palette makeCgaPalette() {
   return palette;
 }
 
+// High contrast: the menu's red and magenta texts take their light forms, and the grey ramp runs
+// from a grey of over 3:1 against black up to white, keeping its steps' order and spacing. The
+// four colours of the other mode read well against black already.
+constexpr int kRed = 4;
+constexpr int kMagenta = 5;
+constexpr int kLightRed = 12;
+constexpr int kLightMagenta = 13;
+constexpr int kHighContrastRampFloor = 24;
+
+constexpr Palette makeHighContrastVgaPalette() {
+  Palette palette = makeVgaPalette();
+  palette.colours[kRed] = kStandardColours[kLightRed];
+  palette.colours[kMagenta] = kStandardColours[kLightMagenta];
+  for (int index = 0; index < 16; ++index) {
+    const int grey =
+        kHighContrastRampFloor + kGreyRampLevels[index] * (63 - kHighContrastRampFloor) / 63;
+    palette.colours[16 + index] = dacColour(grey, grey, grey);
+  }
+  return palette;
+}
+
 constexpr Palette kVgaPalette = makeVgaPalette();
+constexpr Palette kHighContrastVgaPalette = makeHighContrastVgaPalette();
 constexpr Palette kCgaPalette = makeCgaPalette();
 
 }  // namespace
 
-const Palette& paletteFor(ScreenMode mode) {
-  return mode == ScreenMode::Vga256 ? kVgaPalette : kCgaPalette;
+const Palette& paletteFor(ScreenMode mode, ColourScheme scheme) {
+  if (mode == ScreenMode::Cga4) {
+    return kCgaPalette;
+  }
+  return scheme == ColourScheme::HighContrast ? kHighContrastVgaPalette : kVgaPalette;
 }
 
 }  // namespace grelvin

@@ -30,7 +30,13 @@ struct Palette {
   int size = 0;
 };
 
-const Palette& paletteFor(ScreenMode mode);
+// How the modes' colours are shown: as the PC showed them, or with every text of the menu and
+// the credits and the pulse of the menu's selection box bright enough to read against black (the
+// red and magenta of the standard colours brightened, the grey ramp lifted off black). The pixels
+// are the same in both; only the colours they stand for differ.
+enum class ColourScheme { Standard, HighContrast };
+
+const Palette& paletteFor(ScreenMode mode, ColourScheme scheme = ColourScheme::Standard);
 
 // The colour text takes when the game switches into a mode.
 constexpr int defaultTextColour(ScreenMode mode) {

@@ -43,8 +43,9 @@ class Services {
   }
 
   // Line entry: prints the prompt as it is, echoes up to 255 characters until Enter, then goes
-  // to the next row. Text it cannot take gets "Redo from start" and the prompt again.
-  std::string inputLine(std::string_view prompt);
+  // to the next row. Text it cannot take gets "Redo from start" and the prompt again. `awaited`
+  // tells the backend what kind of line it is.
+  std::string inputLine(std::string_view prompt, AwaitedInput awaited = AwaitedInput::LineEntry);
   // As inputLine, for a number; an empty entry is 0.
   float inputNumber(std::string_view prompt);
   // As inputLine, for the round's guess; `triedLetters` are the round's guesses of one

@@ -89,10 +89,21 @@ DailyPuzzle dailyPuzzle(const PuzzleList& puzzles, std::int64_t dayNumber) {
   return {puzzles[index], guesses};
 }
 
-std::string dailyResultLine(std::int64_t dayNumber, RoundOutcome outcome, int misses, int guesses) {
-  return "Grel Vin " + isoDate(dayNumber) + ": " + (outcome == RoundOutcome::Won ? "won" : "lost") +
-         " with " + std::to_string(misses) + (misses == 1 ? " miss" : " misses") + " of " +
-         std::to_string(guesses) + " guesses";
+std::optional<PuzzleLanguage> puzzleLanguage(std::string_view listName) {
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    if (language.code == listName) {
+      return language;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string dailyResultLine(std::int64_t dayNumber, RoundOutcome outcome, int misses, int guesses,
+                            std::optional<PuzzleLanguage> language) {
+  const std::string inLanguage = language ? " in " + std::string(language->name) : "";
+  return "Grel Vin " + isoDate(dayNumber) + inLanguage + ": " +
+         (outcome == RoundOutcome::Won ? "won" : "lost") + " with " + std::to_string(misses) +
+         (misses == 1 ? " miss" : " misses") + " of " + std::to_string(guesses) + " guesses";
 }
 
 }  // namespace grelvin

@@ -11,6 +11,8 @@ namespace grelvin {
 namespace {
 
 constexpr std::string_view kListExtension = ".txt";
+// The lists in other languages have a folder of their own, with their licence notice.
+constexpr std::string_view kLanguagesFolder = "languages";
 constexpr std::size_t kLongestListName = 64;
 
 }  // namespace
@@ -22,12 +24,14 @@ bool isPuzzleListName(std::string_view text) {
 
 std::string puzzleListPath(std::string_view nameOrPath, const std::vector<std::string>& folders) {
   if (isPuzzleListName(nameOrPath)) {
+    const std::string fileName = std::string(nameOrPath) + std::string(kListExtension);
     for (const std::string& folder : folders) {
-      const std::filesystem::path candidate =
-          filePath(folder) / filePath(std::string(nameOrPath) + std::string(kListExtension));
-      std::error_code error;
-      if (std::filesystem::is_regular_file(candidate, error)) {
-        return utf8Name(candidate);
+      for (const std::filesystem::path& candidate :
+           {filePath(folder) / fileName, filePath(folder) / kLanguagesFolder / fileName}) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(candidate, error)) {
+          return utf8Name(candidate);
+        }
       }
     }
   }

@@ -92,7 +92,7 @@ enum class Confirmation { Correct, Retype };
 // Only the exact lower-case answers count; anything else is asked again on the next line.
 Confirmation askConfirmation(Services& services) {
   while (true) {
-    const std::string answer = services.inputLine(kConfirmationPrompt);
+    const std::string answer = services.inputLine(kConfirmationPrompt, AwaitedInput::YesNoAnswer);
     if (answer == "yes" || answer == "y") {
       return Confirmation::Correct;
     }
@@ -106,7 +106,7 @@ Confirmation askConfirmation(Services& services) {
 void askCategory(Services& services, PuzzleState& state) {
   services.printText("Keep below 20 characters....", LineEnd::Yes);
   services.printText("", LineEnd::Yes);
-  state.category = services.inputLine(kCategoryPrompt);
+  state.category = services.inputLine(kCategoryPrompt, AwaitedInput::CategoryEntry);
   services.clearScreen();
 }
 

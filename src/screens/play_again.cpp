@@ -29,7 +29,8 @@ constexpr double kInvalidSeconds = 1;
 PlayAgainChoice askPlayAgain(Services& services) {
   while (true) {
     services.clearScreen();
-    const std::string answer = services.inputLine("Would you like to play again? (yes/no):  ");
+    const std::string answer =
+        services.inputLine("Would you like to play again? (yes/no):  ", AwaitedInput::YesNoAnswer);
     for (const Answer& known : kAnswers) {
       if (answer == known.text) {
         return known.choice;

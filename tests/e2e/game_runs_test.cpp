@@ -47,7 +47,8 @@ class HeadlessGame : public ::testing::Test {
   void SetUp() override { directory_ = makeTestFolder("grelvin-e2e"); }
   void TearDown() override { std::filesystem::remove_all(directory_); }
 
-  Screen play(const std::string& keys, std::optional<double> untilSeconds = std::nullopt) {
+  Screen play(const std::string& keys, std::optional<double> untilSeconds = std::nullopt,
+              const std::vector<std::string>& moreArguments = {}) {
     const std::string picture = (directory_ / "screen.png").string();
     const std::string dump = (directory_ / "screen.txt").string();
     ProgramLaunch launch;
@@ -57,6 +58,7 @@ class HeadlessGame : public ::testing::Test {
       launch.arguments.push_back("--until");
       launch.arguments.push_back(std::to_string(*untilSeconds));
     }
+    launch.arguments.insert(launch.arguments.end(), moreArguments.begin(), moreArguments.end());
     launch.timeoutSeconds = 20;
     const ProgramResult result = runProgram(launch);
     EXPECT_FALSE(result.timedOut);
@@ -128,6 +130,26 @@ TEST_F(HeadlessGame, WritesAnIndexedScreenshotAndATextDumpOfTheMenu) {
   EXPECT_EQ(menu.row(12), "      1Plyr Game");
   EXPECT_EQ(menu.row(23), "Use Space Bar to select..");
   EXPECT_EQ(menu.pixel(46, 84), 5) << "the first box shows in the title's colour";
+}
+
+// --high-contrast changes the colours of the menu and the credits, never a pixel; the round's
+// four colours stay as they are.
+TEST_F(HeadlessGame, HighContrastChangesColoursOnlyOfTheMenuAndTheCredits) {
+  const Palette& high = paletteFor(ScreenMode::Vga256, ColourScheme::HighContrast);
+  for (const std::string keys : {"", "{Down}{Down}{Space}", "{Down}{Down}{Space}x", "{Space}x"}) {
+    SCOPED_TRACE(keys);
+    const Screen standard = play(keys);
+    const Screen highContrast = play(keys, std::nullopt, {"--high-contrast"});
+    EXPECT_EQ(highContrast.picture.pixels, standard.picture.pixels);
+    EXPECT_EQ(highContrast.rows, standard.rows);
+    if (standard.picture.palette.size() == 256U) {
+      EXPECT_EQ(highContrast.picture.palette,
+                std::vector<Rgb>(high.colours.begin(), high.colours.begin() + high.size));
+      EXPECT_NE(highContrast.picture.palette, standard.picture.palette);
+    } else {
+      EXPECT_EQ(highContrast.picture.palette, standard.picture.palette);
+    }
+  }
 }
 
 TEST_F(HeadlessGame, OnePlayerGameWonFromStartToEnd) {

@@ -14,7 +14,9 @@
 #include "platform/calendar.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
+#include "puzzles/puzzle_list_file.h"
 #include "support/run_program.h"
+#include "support/scoped_environment.h"
 #include "support/test_folder.h"
 #include "support/text_checks.h"
 
@@ -153,6 +155,31 @@ TEST_F(Sharing, TodaysPuzzleIsTheDatesAndItsResultLineFollowsTheGame) {
             "The Category is: " + dailyPuzzle(generalPuzzles(), day + 1).puzzle.category);
 }
 
+// Today's puzzle in each language, played to the end: everyone gets the same puzzle of the
+// language's list on one date, its letters typed as the keyboard types them, and the result line
+// names the language. A key script that names the list and the date plays the same game.
+TEST_F(Sharing, TodaysPuzzleInEachLanguageIsPlayedToTheEnd) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    const std::string code(language.code);
+    const LoadedPuzzleList list = loadPuzzleList(code, {GRELVIN_SOURCE_DIR "/data/puzzles"});
+    ASSERT_EQ(list.messages, std::vector<std::string>{}) << code;
+    const DailyPuzzle daily = dailyPuzzle(list.puzzles, day);
+    const std::string keys = "x" + guessEachCellOnce(daily.puzzle.answer) + "n{Enter}";
+    const std::string resultLine = "Grel Vin 2026-12-21 in " + std::string(language.name) +
+                                   ": won with 0 misses of " + std::to_string(daily.guesses) +
+                                   " guesses\n";
+
+    const GameRun fromOptions = play({"--daily", "--date", "2026-12-21", "--puzzles", code}, keys);
+    EXPECT_EQ(fromOptions.result.exitStatus, 0) << code << fromOptions.result.standardError;
+    EXPECT_EQ(fromOptions.result.standardOutput, resultLine);
+    EXPECT_EQ(fromOptions.row(1), "Would you like to play again? (yes/no):") << code;
+
+    const GameRun fromScript = play({}, "{daily 2026-12-21}{puzzles " + code + "}" + keys);
+    EXPECT_EQ(fromScript.result.standardOutput, resultLine);
+  }
+}
+
 TEST_F(Sharing, TheFirstResultOfTheDayIsKept) {
   const std::string path = (folder_ / "state" / "grelvin" / "daily-result.txt").string();
   const std::int64_t day = dayNumberOf({2026, 12, 21});
@@ -166,6 +193,18 @@ TEST_F(Sharing, TheFirstResultOfTheDayIsKept) {
   std::ofstream(path) << "Grel Vin 2026-12-23: junk\nmore\n";
   const std::string third = "Grel Vin 2026-12-23: won with 0 misses of 9 guesses";
   EXPECT_EQ(firstResultOfDay(path, day + 2, third), third);
+  EXPECT_EQ(firstResultOfDay(path, day + 2, "other"), third);
+
+  // Today's puzzle in a language keeps its first result in a file of its own.
+  const ScopedEnvironment stateHome("XDG_STATE_HOME", (folder_ / "state").c_str());
+  EXPECT_EQ(dailyResultPath(), path);
+  const std::string germanPath = dailyResultPath("de");
+  EXPECT_EQ(germanPath, (folder_ / "state" / "grelvin" / "daily-result-de.txt").string());
+  const std::string german = "Grel Vin 2026-12-23 in German: won with 1 miss of 9 guesses";
+  EXPECT_EQ(firstResultOfDay(germanPath, day + 2, german), german);
+  EXPECT_EQ(firstResultOfDay(germanPath, day + 2,
+                             "Grel Vin 2026-12-23 in German: lost with 9 misses of 9 guesses"),
+            german);
   EXPECT_EQ(firstResultOfDay(path, day + 2, "other"), third);
 }
 

@@ -1,8 +1,8 @@
 // The game's window on an X server of the test's own (Xvfb, with no window manager): the picture
 // fits the window whatever became of a full-screen request, the window fits a tiny desktop, an
 // 8-bit display gets a plain message, closed standard descriptors stay out of the display's way,
-// and a window destroyed from outside ends the game as a close does. Without Xvfb and xdotool
-// the tests are skipped.
+// a window destroyed from outside ends the game as a close does, and today's puzzle in a language
+// keeps its result in that language's file. Without Xvfb and xdotool the tests are skipped.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -21,6 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/calendar.h"
+#include "puzzles/daily_puzzle.h"
+#include "puzzles/puzzle_list_file.h"
 #include "support/conformance.h"
 #include "support/gif_decoding.h"
 #include "support/run_program.h"
@@ -360,6 +363,65 @@ TEST(Window, SavedKeysReplayHeadlessToTheWindowsLastPicture) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// Today's German puzzle lost in the window: its result line names the language, and its first
+// result of the day is kept in the German file, the general list's left alone.
+TEST(Window, TodaysPuzzleInALanguageKeepsItsResultInItsOwnFile) {
+  if (!haveTools()) {
+    GTEST_SKIP() << "needs Xvfb and xdotool";
+  }
+  const std::filesystem::path folder = makeTestFolder("grelvin-window-daily");
+  struct RemoveFolder {
+    std::filesystem::path folder;
+    ~RemoveFolder() { std::filesystem::remove_all(folder); }
+  } removeFolder{folder};
+  // Today as the game's clock has it: the local date.
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  const std::int64_t today = dayNumberOf({local.tm_year + 1900, local.tm_mon + 1, local.tm_mday});
+  const LoadedPuzzleList german = loadPuzzleList("de", {GRELVIN_SOURCE_DIR "/data/puzzles"});
+  ASSERT_EQ(german.messages, std::vector<std::string>{});
+  const DailyPuzzle daily = dailyPuzzle(german.puzzles, today);
+  std::string misses;
+  for (const char letter : std::string("abcdefghijklmnopqrstuvwxyz")) {
+    if (daily.puzzle.answer.find(letter) == std::string::npos) {
+      misses += letter;
+    }
+  }
+  ASSERT_GE(misses.size(), static_cast<std::size_t>(daily.guesses));
+
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  Environment environment = onDisplay(server);
+  environment["XDG_STATE_HOME"] = (folder / "state").string();
+  RunningProgram game({{GRELVIN_BINARY, "--scale", "1", "--mute", "--daily", "--puzzles", "de",
+                        "--stats-file", (folder / "statistics").string()},
+                       environment,
+                       90});
+  const std::optional<unsigned long> window = gameWindow(game, environment);
+  ASSERT_TRUE(window) << game.errorSoFar();
+  game.runFor(kSettleSeconds);
+  sendKey(environment, *window, "x");  // past the title screen
+  for (int miss = 0; miss < daily.guesses; ++miss) {
+    sendKey(environment, *window, std::string(1, misses[static_cast<std::size_t>(miss)]));
+    sendKey(environment, *window, "Return");
+    game.runFor(0.2);
+  }
+  ASSERT_TRUE(game.waitForOutput("\n", 60)) << game.errorSoFar();
+  const std::string line = "Grel Vin " + isoDate(today) + " in German: lost with " +
+                           std::to_string(daily.guesses) + " misses of " +
+                           std::to_string(daily.guesses) + " guesses";
+  EXPECT_EQ(game.outputSoFar(), line + "\n");
+  game.sendSignal(SIGTERM);
+  EXPECT_EQ(game.finish().exitStatus, 0);
+  const std::filesystem::path kept = folder / "state" / "grelvin";
+  std::ifstream file(kept / "daily-result-de.txt");
+  std::string keptLine;
+  std::getline(file, keptLine);
+  EXPECT_EQ(keptLine, line);
+  EXPECT_FALSE(std::filesystem::exists(kept / "daily-result.txt"));
 }
 
 // The pictures of a recording at 320x200, one a frame.

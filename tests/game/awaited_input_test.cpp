@@ -12,7 +12,9 @@
 #include "platform/headless/key_script.h"
 #include "platform/program_exit.h"
 #include "puzzles/puzzle_list.h"
+#include "puzzles/two_player_entry.h"
 #include "screens/main_menu.h"
+#include "screens/play_again.h"
 #include "screens/title_screen.h"
 
 namespace grelvin {
@@ -85,6 +87,29 @@ TEST(AwaitedInput, TheMenuTheTitleScreenAndLineEntryTellTheirs) {
       {.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}},
       {.awaited = AwaitedInput::LineEntry, .triedLetters = {}}};
   EXPECT_EQ(backend.notices, expected);
+}
+
+// Each prompt of the two-player entry and the play-again question, with what it takes.
+TEST(AwaitedInput, TheTwoPlayerEntryAndPlayAgainTellWhatEachPromptTakes) {
+  NoticingBackend backend(
+      "x5{Enter}a{Enter}b{Enter}c{Enter}d{Enter}e{Enter}yes{Enter}Hot Drinks{Enter}7{Enter}"
+      "maybe{Enter}");
+  Services services(backend);
+  PuzzleState state;
+  resetGameState(state);
+  runUntilKeysEnd([&] {
+    enterTwoPlayerPuzzle(services, state);
+    askPlayAgain(services);
+  });
+  using enum AwaitedInput;
+  std::vector<AwaitedInput> awaited;
+  for (const AwaitedInputNotice& notice : backend.notices) {
+    awaited.push_back(notice.awaited);
+  }
+  // Only changes are told: the five letter prompts are one line entry.
+  const std::vector<AwaitedInput> expected{AnyKeyToGoOn,  NumberEntry, LineEntry,  YesNoAnswer,
+                                           CategoryEntry, NumberEntry, YesNoAnswer};
+  EXPECT_EQ(awaited, expected);
 }
 
 struct ItemAtCase {

@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/calendar.h"
 #include "puzzles/puzzle_list_file.h"
@@ -88,6 +89,35 @@ TEST(DailyPuzzle, TheResultLineSaysTheDateTheOutcomeAndTheMisses) {
             "Grel Vin 2026-12-21: won with 0 misses of 9 guesses");
   EXPECT_EQ(dailyResultLine(day + 11, RoundOutcome::Lost, 10, 10),
             "Grel Vin 2027-01-01: lost with 10 misses of 10 guesses");
+}
+
+PuzzleList shippedList(const std::string& name) {
+  const LoadedPuzzleList list = loadPuzzleList(name, {GRELVIN_SOURCE_DIR "/data/puzzles"});
+  EXPECT_EQ(list.messages, std::vector<std::string>{});
+  return list.puzzles;
+}
+
+// Everyone playing today's German puzzle on one date gets the same one, and each language (and
+// the general list) has a puzzle of its own that day.
+TEST(DailyPuzzle, ADateGivesEachLanguageItsOwnPuzzle) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  std::set<std::string> answers = {dailyPuzzle(generalPuzzles(), day).puzzle.answer};
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    const PuzzleList puzzles = shippedList(std::string(language.code));
+    const DailyPuzzle today = dailyPuzzle(puzzles, day);
+    EXPECT_EQ(dailyPuzzle(shippedList(std::string(language.code)), day).puzzle, today.puzzle)
+        << language.code;
+    EXPECT_NE(dailyPuzzle(puzzles, day + 1).puzzle, today.puzzle) << language.code;
+    EXPECT_TRUE(answers.insert(today.puzzle.answer).second) << language.code;
+  }
+}
+
+TEST(DailyPuzzle, TheResultLineInALanguageNamesIt) {
+  const std::int64_t day = dayNumberOf({2026, 12, 21});
+  EXPECT_EQ(dailyResultLine(day, RoundOutcome::Won, 2, 7, puzzleLanguage("de")),
+            "Grel Vin 2026-12-21 in German: won with 2 misses of 7 guesses");
+  EXPECT_EQ(dailyResultLine(day, RoundOutcome::Lost, 6, 6, puzzleLanguage("pt")),
+            "Grel Vin 2026-12-21 in Portuguese: lost with 6 misses of 6 guesses");
 }
 
 }  // namespace

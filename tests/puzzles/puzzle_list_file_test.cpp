@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/codepage437.h"
 #include "platform/file_reading.h"
+#include "platform/keys.h"
+#include "puzzles/daily_puzzle.h"
 #include "support/test_folder.h"
 
 namespace grelvin {
@@ -111,6 +114,7 @@ struct ShippedList {
   std::size_t fewestPuzzles;
   std::size_t fewestCategories;
   std::size_t onlyLength;  // 0: any length from 5 to 10
+  const char* folder = "";
 };
 
 void PrintTo(const ShippedList& list, std::ostream* out) {
@@ -119,17 +123,30 @@ void PrintTo(const ShippedList& list, std::ostream* out) {
 
 class ShippedPuzzleList : public ::testing::TestWithParam<ShippedList> {};
 
-TEST_P(ShippedPuzzleList, IsGoodLowerCaseAndHasNoWordTwice) {
-  const std::string path =
-      std::string(GRELVIN_SOURCE_DIR) + "/data/puzzles/" + GetParam().name + ".txt";
-  const LoadedPuzzleList list = loadPuzzleList(path, {});
+// A letter of a word can be guessed: typed at the Letter prompt as the one key that its
+// character gives (from the window's keyboard and the page's board alike), and no capital, which
+// the Letter prompt would take as another letter.
+bool guessable(char cell) {
+  const std::string character = utf8FromCp437(std::string(1, cell));
+  std::vector<std::string> keys;
+  appendTypedKeys(character, keys);
+  return typedAtTheLetterPrompt(cell) && keys == std::vector<std::string>{std::string(1, cell)} &&
+         !(cell >= 'A' && cell <= 'Z');
+}
+
+TEST_P(ShippedPuzzleList, IsGoodLowerCaseGuessableAndHasNoWordTwice) {
+  const std::string folder = std::string(GRELVIN_SOURCE_DIR) + "/data/puzzles";
+  const std::string path = folder + "/" + GetParam().folder + GetParam().name + ".txt";
+  ASSERT_EQ(puzzleListPath(GetParam().name, {folder}), path);
+  const LoadedPuzzleList list = loadPuzzleList(GetParam().name, {folder});
   EXPECT_EQ(list.messages, std::vector<std::string>{});
+  const bool english = std::string_view(GetParam().folder).empty();
   std::set<std::string> words;
   std::set<std::string> categories;
   for (const Puzzle& puzzle : list.puzzles) {
-    EXPECT_TRUE(std::all_of(puzzle.answer.begin(), puzzle.answer.end(), [](char letter) {
-      return letter >= 'a' && letter <= 'z';
-    })) << puzzle.answer;
+    EXPECT_TRUE(std::all_of(puzzle.answer.begin(), puzzle.answer.end(), [english](char letter) {
+      return english ? letter >= 'a' && letter <= 'z' : guessable(letter);
+    })) << utf8FromCp437(puzzle.answer);
     EXPECT_TRUE(words.insert(puzzle.answer).second) << puzzle.answer << " twice";
     if (GetParam().onlyLength != 0) {
       EXPECT_EQ(puzzle.answer.size(), GetParam().onlyLength) << puzzle.answer;
@@ -140,10 +157,28 @@ TEST_P(ShippedPuzzleList, IsGoodLowerCaseAndHasNoWordTwice) {
   EXPECT_GE(categories.size(), GetParam().fewestCategories);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lists, ShippedPuzzleList,
-                         ::testing::Values(ShippedList{"general", 300, 15, 0},
-                                           ShippedList{"children", 40, 5, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ShippedPuzzleList,
+    ::testing::Values(
+        ShippedList{"general", 300, 15, 0}, ShippedList{"children", 40, 5, 5},
+        ShippedList{"ca", 100, 5, 0, "languages/"}, ShippedList{"da", 100, 5, 0, "languages/"},
+        ShippedList{"de", 100, 5, 0, "languages/"}, ShippedList{"es", 100, 5, 0, "languages/"},
+        ShippedList{"fi", 100, 3, 0, "languages/"}, ShippedList{"fr", 100, 5, 0, "languages/"},
+        ShippedList{"it", 100, 5, 0, "languages/"}, ShippedList{"nl", 100, 5, 0, "languages/"},
+        ShippedList{"pt", 100, 4, 0, "languages/"}, ShippedList{"sv", 100, 5, 0, "languages/"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Each language whose list gives today's puzzle in it has its list among the shipped ones.
+TEST(ShippedLanguageLists, EveryLanguageHasItsList) {
+  const std::string folder = std::string(GRELVIN_SOURCE_DIR) + "/data/puzzles";
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    const std::string code(language.code);
+    EXPECT_EQ(puzzleListPath(code, {folder}), folder + "/languages/" + code + ".txt");
+    EXPECT_EQ(puzzleLanguage(code), language);
+  }
+  EXPECT_EQ(puzzleLanguage("general"), std::nullopt);
+  EXPECT_EQ(puzzleLanguage("children"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace grelvin

@@ -10,10 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "game/round.h"
+#include "platform/codepage437.h"
 #include "platform/random.h"
 #include "puzzles/catalogue.h"
+#include "puzzles/daily_puzzle.h"
 #include "puzzles/puzzle_list.h"
+#include "puzzles/puzzle_list_file.h"
+#include "screens/outcome_sequences.h"
 #include "support/scripted_run.h"
+#include "support/text_checks.h"
 
 namespace grelvin {
 namespace {
@@ -97,6 +103,35 @@ TEST(PuzzlePick, AOnePuzzleListAlwaysGivesThatPuzzle) {
     EXPECT_EQ(state.category, "Drinks");
     EXPECT_EQ(state.letterCount, 6);
     EXPECT_TRUE(isWholeAllowance(state.guessesLeft));
+  }
+}
+
+// A one-player game on each list in another language, picked from the list and played to its
+// end: each letter of the answer typed once, as a keyboard types it, wins the round, and the
+// win sequence shows the answer with its own letters.
+TEST(PuzzlePick, AGameOnEachLanguageListIsWonByTypingItsLetters) {
+  for (const PuzzleLanguage& language : kPuzzleLanguages) {
+    const std::string code(language.code);
+    const LoadedPuzzleList list = loadPuzzleList(code, {GRELVIN_SOURCE_DIR "/data/puzzles"});
+    ASSERT_EQ(list.messages, std::vector<std::string>{}) << code;
+    for (const double clockSeconds : {43200.0, 1234.5}) {
+      PuzzleState state = pickAt(clockSeconds, list.puzzles);
+      std::string answer;
+      for (int position = 1; position <= static_cast<int>(state.letterCount); ++position) {
+        answer += state.letter(position);
+      }
+      ScriptedRun round(guessEachCellOnce(answer));
+      RoundOutcome outcome = RoundOutcome::Lost;
+      EXPECT_EQ(round.runScreen([&] { outcome = playRound(round.services, state); }), std::nullopt)
+          << code << " " << utf8FromCp437(answer);
+      EXPECT_EQ(outcome, RoundOutcome::Won) << code << " " << utf8FromCp437(answer);
+      EXPECT_EQ(state.wrongGuesses, 0) << code;
+      ScriptedRun ending("");
+      EXPECT_EQ(ending.runScreen([&] { playWinSequence(ending.services, state); }), std::nullopt);
+      EXPECT_EQ(ending.services.display().textRow(2).substr(0, 16 + answer.size()),
+                "The answer was: " + answer)
+          << code;
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/clock.h"
 #include "screens/credits.h"
+#include "support/pixel_checks.h"
 #include "support/scripted_run.h"
 
 namespace grelvin {
@@ -288,6 +289,53 @@ TEST(MainMenu, DrawnAnewAfterTheCredits) {
   EXPECT_NE(outlineColours(display, kSelectionBoxes[0]), std::set<int>{0});
   EXPECT_EQ(outlineColours(display, kSelectionBoxes[2]), std::set<int>{0});
 }
+
+struct HighContrastScreenCase {
+  const char* name;
+  const char* keys;
+};
+
+class HighContrastScreen : public testing::TestWithParam<HighContrastScreenCase> {};
+
+// Every pixel of every character drawn on the screen, in the colours the screen shows.
+TEST_P(HighContrastScreen, EveryTextReadsAtFourAndAHalfToOneAgainstBlack) {
+  ScriptedRun run(GetParam().keys);
+  run.services.display().setColourScheme(ColourScheme::HighContrast);
+  MenuMemory memory;
+  run.runScreen([&] {
+    if (showMainMenu(run.services, memory) == MenuItem::Credits) {
+      showCredits(run.services);
+    }
+  });
+  const Display& display = run.services.display();
+  int textPixels = 0;
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kTextColumns; ++column) {
+      if (display.characterAt({row, column}) == ' ') {
+        continue;
+      }
+      for (int y = (row - 1) * kCellSize; y < row * kCellSize; ++y) {
+        for (int x = (column - 1) * kCellSize; x < column * kCellSize; ++x) {
+          if (const int colour = display.pixel(x, y); colour != 0) {
+            ++textPixels;
+            ASSERT_GE(contrastAgainstBlack(display.palette().colours[colour]), 4.5)
+                << "row " << row << " column " << column << " colour " << colour;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(textPixels, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HighContrastScreen,
+                         testing::Values(HighContrastScreenCase{"Menu", ""},
+                                         HighContrastScreenCase{"Credits", "{Down}{Down}{Space}"},
+                                         HighContrastScreenCase{"StillToCome",
+                                                                "{Down}{Down}{Space}x"}),
+                         [](const testing::TestParamInfo<HighContrastScreenCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(GradientFrame, LaterRunsOverwriteEarlierOnes) {
   ScriptedRun run("");

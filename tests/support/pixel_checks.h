@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <compare>
 #include <ostream>
 #include <set>
@@ -8,6 +9,18 @@
 #include "platform/screen_mode.h"
 
 namespace grelvin {
+
+// The contrast ratio of a colour against black, from its relative luminance (sRGB, as the web's
+// accessibility guidelines measure it).
+inline double contrastAgainstBlack(const Rgb& colour) {
+  const auto linear = [](std::uint8_t channel) {
+    const double value = channel / 255.0;
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  const double luminance =
+      0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+  return (luminance + 0.05) / 0.05;
+}
 
 // A pixel that is not black, with its colour index.
 struct LitPixel {

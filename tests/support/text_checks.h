@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/codepage437.h"
 #include "platform/file_path.h"
 
 namespace grelvin {
@@ -39,6 +40,19 @@ inline std::string guessEachLetterOnce(std::string_view word) {
     if (guessed.find(letter) == std::string::npos) {
       guessed += letter;
       keys += std::string(1, letter) + "{Enter}";
+    }
+  }
+  return keys;
+}
+
+// The same for a word in code page 437, as the key script types it: in UTF-8.
+inline std::string guessEachCellOnce(std::string_view cp437Word) {
+  std::string keys;
+  std::string guessed;
+  for (const char cell : cp437Word) {
+    if (guessed.find(cell) == std::string::npos) {
+      guessed += cell;
+      keys += utf8FromCp437(std::string(1, cell)) + "{Enter}";
     }
   }
   return keys;

@@ -404,6 +404,23 @@ async function checkLayout(page, where) {
   return layout;
 }
 
+const kAlphabet = [...'abcdefghijklmnopqrstuvwxyz'];
+
+// The letters of a shipped list's words beyond a to z, each once, in the order of their code
+// points, read from the site's copy of the list.
+function extraLettersOf(name) {
+  const text = readFileSync(resolve(options.site, `puzzles/languages/${name}.txt`), 'utf8');
+  const words = text.split('\n').filter((line) => line.trim() !== '' && !line.startsWith('#'))
+      .map((line) => line.trim().split(/[ \t]/)[0]);
+  return [...new Set(words.join(''))].filter((letter) => !kAlphabet.includes(letter)).sort();
+}
+
+// The letters of the board, in its order.
+async function boardLetters(page) {
+  return page.evaluate(() => [...document.querySelectorAll('#letter-board button')]
+                                 .map((button) => button.dataset.letter));
+}
+
 // The letters the board marks as tried.
 async function markedLetters(page) {
   return page.evaluate(() => [...document.querySelectorAll('#letter-board button.tried')]
@@ -730,11 +747,8 @@ describe('the web app in Chromium', {concurrency: true}, () => {
         await expectAsHeadless(page, script, {clockSeconds});
       }
       assert.match((await headless(script, clockSeconds)).text, /Would you like to play again\?/);
-      // At the prompt a tap types the letter; Enter ends the line.
-      await page.tap('#letter-board [data-letter="n"]');
-      script += 'n';
-      await expectAsHeadless(page, script, {clockSeconds});
-      await page.tap('#touch-keys [data-key="Enter"]');
+      // At the prompt the board's "no" is the whole answer.
+      await page.tap('#answer-board [data-answer="no"]');
       await page.waitForFunction(() => window.grelvin.ended, null, {timeout: kReadingTimeoutMs});
       await closePage(page);
     });
@@ -1042,6 +1056,52 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     await page.waitForFunction(() => !document.getElementById('share-status').hidden);
     assert.equal(`${await page.locator('#share-status-text').innerText()}\n`, expected.output);
     assert.match(expected.output, new RegExp(`^Grel Vin ${date}: (won|lost) with `));
+    await closePage(page);
+  });
+
+  test('a list in another language: the board shows exactly its letters beyond a to z, taps ' +
+       "guess them, and #daily&puzzles=de is the desktop's German puzzle of the date", async () => {
+    const page = await openPage({touch: true, viewport: {width: 390, height: 844}});
+    await page.goto(`${site.url}#daily&puzzles=de`);
+    const date = await page.evaluate(() => {
+      const now = new Date();
+      const two = (value) => String(value).padStart(2, '0');
+      return `${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}`;
+    });
+    const comparison = {args: ['--daily', '--date', date, '--puzzles', 'de']};
+    await expectAsHeadless(page, '', comparison);
+    assert.equal(await page.inputValue('#puzzle-list'), 'de');
+    const german = extraLettersOf('de');
+    assert.deepEqual(german, [...'ßäöü']);
+    assert.deepEqual(await boardLetters(page), [...kAlphabet, ...german]);
+
+    // Every board letter a guess, the list's own first, until the game ends.
+    let script = await playKeys(page, '', 'x', comparison);
+    for (const letter of [...german, ...'enirstahdulcgmobwfkzpvjyxq']) {
+      const expected = await headless(script, 43200, comparison.args);
+      if (expected.text.includes('Would you like to play again?')) {
+        break;
+      }
+      await waitForReading(page);
+      await page.tap(`#letter-board [data-letter="${letter}"]`);
+      script += `${letter}{Enter}`;
+      await expectAsHeadless(page, script, comparison);
+    }
+    const expected = await headless(script, 43200, comparison.args);
+    assert.match(expected.output, new RegExp(`^Grel Vin ${date} in German: (won|lost) with `));
+    await page.waitForFunction(() => !document.getElementById('share-status').hidden);
+    assert.equal(`${await page.locator('#share-status-text').innerText()}\n`, expected.output);
+
+    // Another list brings its own letters, the built-in puzzles none.
+    await page.selectOption('#puzzle-list', 'es');
+    await page.waitForFunction(() => /es\.txt: \d+ puzzles/.test(
+        document.getElementById('puzzle-status').textContent));
+    assert.deepEqual(await boardLetters(page), [...kAlphabet, ...extraLettersOf('es')]);
+    await page.selectOption('#puzzle-list', '');
+    await page.waitForFunction(() => document.getElementById('puzzle-status').textContent === '');
+    await page.waitForFunction((count) => document.querySelectorAll(
+        '#letter-board button').length === count, kAlphabet.length);
+    assert.deepEqual(await boardLetters(page), kAlphabet);
     await closePage(page);
   });
 

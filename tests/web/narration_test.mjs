@@ -287,8 +287,8 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
     const page = await openPage();
     const focusOrder = [];
     const controls = ['screen', 'puzzle-list', 'board-switch', 'mute-switch', 'read-aloud',
-                      'hold-messages', 'help-button', 'keep-open', 'keep-record', 'full-screen',
-                      'share-open', 'share-daily'];
+                      'hold-messages', 'large-text-switch', 'high-contrast-switch', 'help-button',
+                      'keep-open', 'keep-record', 'full-screen', 'share-open', 'share-daily'];
     for (let i = 0; i < controls.length; ++i) {
       await page.keyboard.press('Tab');
       focusOrder.push(await page.evaluate(() => document.activeElement.id));

@@ -9,6 +9,11 @@ const kMostKeysWaiting = 256;
 // Presses on the picture waiting for the game at most.
 const kMostPressesWaiting = 16;
 
+// What the game waits for, as it numbers it (AwaitedInput in awaited_input.h): a press on the
+// picture is the menu's, or the key that goes on.
+const kMenuChoice = 0;
+const kAnyKey = 3;
+
 // The page's own controls keep the keys they use; letters still go to the game.
 const kControlKeys = ['Enter', ' ', 'Tab', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight',
                       'Escape'];
@@ -29,6 +34,10 @@ export function createKeys({typing, screen, pointAt, pageOwns, pressed, failed})
   let running = true;
   let composing = false;
   let enterAfterComposition = false;
+  let awaited = null;
+  // Whether the last press on the picture went on as a key: its click, after the game has gone
+  // on, is no tap.
+  let pressWentOn = false;
 
   function wake() {
     if (wakeGame === null) {
@@ -154,10 +163,17 @@ export function createKeys({typing, screen, pointAt, pageOwns, pressed, failed})
     typing.value = '';
   });
 
-  // A press on the picture goes to the game, which knows what is where (the menu's items).
+  // A press on the picture on the menu goes to the game, which knows what is where (its items);
+  // where any key goes on, the press is that key.
   screen.addEventListener('pointerdown', (event) => {
+    pressWentOn = running && awaited === kAnyKey;
+    if (pressWentOn) {
+      push(' ');
+      return;
+    }
     const point = pointAt(event.clientX, event.clientY);
-    if (running && point >= 0 && picturePresses.length < kMostPressesWaiting) {
+    if (running && awaited === kMenuChoice && point >= 0 &&
+        picturePresses.length < kMostPressesWaiting) {
       picturePresses.push(point);
       readEmpty = false;  // as a key would: the game has something to read
       pressed();
@@ -210,6 +226,17 @@ export function createKeys({typing, screen, pointAt, pageOwns, pressed, failed})
 
     keyTaken() {
       readEmpty = false;
+    },
+
+    // What the game now waits for; a press the menu left is not for the next one.
+    inputAwaited(newAwaited) {
+      awaited = newAwaited;
+      if (awaited !== kMenuChoice) {
+        picturePresses.length = 0;
+      }
+    },
+    get pressWentOn() {
+      return pressWentOn;
     },
 
     takePicturePress() {

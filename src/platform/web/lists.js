@@ -3,7 +3,7 @@
 // file picker, or a file dropped on the page). The game reads the list with its own parser, so
 // a bad file gets the same messages as on the command line; the game then goes on with the
 // previous choice. A good choice is remembered in the browser; ?puzzles=NAME in the address
-// chooses a shipped list.
+// chooses a shipped list, and so does #daily&puzzles=NAME, whose language today's puzzle is in.
 import {readStored, removeStored, writeStored} from './page_tools.js';
 
 export function createPuzzleLists({select, fileInput, dropTarget, status, offer}) {
@@ -66,7 +66,10 @@ export function createPuzzleLists({select, fileInput, dropTarget, status, offer}
 
   async function fetchShipped(name) {
     const fileName = `${name}.txt`;
-    const response = await fetch(`puzzles/${fileName}`);
+    // The lists in other languages are in a folder of their own.
+    const option = [...select.options].find((shipped) => shipped.value === name);
+    const folder = (option && option.dataset.folder) || '';
+    const response = await fetch(`puzzles/${folder}${fileName}`);
     if (!response.ok) {
       throw new Error(`the list ${fileName} could not be loaded (${response.status})`);
     }
@@ -148,10 +151,11 @@ export function createPuzzleLists({select, fileInput, dropTarget, status, offer}
     }
   }
 
-  // The choice to start with: ?puzzles=NAME, else the remembered one. Resolves once its bytes
-  // are waiting for the game.
+  // The choice to start with: #daily&puzzles=NAME or ?puzzles=NAME, else the remembered one.
+  // Resolves once its bytes are waiting for the game.
   async function start() {
-    const asked = new URLSearchParams(location.search).get('puzzles');
+    const asked = new URLSearchParams(location.hash.slice(1)).get('puzzles') ??
+                  new URLSearchParams(location.search).get('puzzles');
     let choice = remembered();
     if (asked !== null) {
       if (kShippedNames.includes(asked)) {

@@ -18,11 +18,13 @@ import {createGameLoading} from './game_loading.js';
 import {createInstalling} from './installing.js';
 import {createKeep} from './keep.js';
 import {createKeys} from './keys.js';
+import {createLowVisionViews} from './large_text.js';
 import {createPuzzleLists} from './lists.js';
 import {createNarration} from './narration.js';
 import {createPicture} from './picture.js';
 import {createRecording} from './recording.js';
 import {createShare} from './share.js';
+import {watchWideTable} from './small_screens.js';
 import {createSound} from './sound.js';
 import {copyTextIntoGame, dialogOpenedBy, messageOf, rememberedSwitch} from './page_tools.js';
 
@@ -114,11 +116,16 @@ const keys = createKeys({
 // ---- The letter board and the switches ------------------------------------------------
 const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
 document.documentElement.classList.toggle('touch', touchScreen);
-const letterBoard = createLetterBoard({board: byId('letter-board'), keys: byId('touch-keys'),
-                                       press: (pressed) => {
-                                         sound.allow();
-                                         keys.press(pressed);
-                                       }});
+const letterBoard = createLetterBoard({
+  board: byId('letter-board'),
+  digits: byId('digit-board'),
+  answers: byId('answer-board'),
+  keys: byId('touch-keys'),
+  press: (pressed) => {
+    sound.allow();
+    keys.press(pressed);
+  },
+});
 rememberedSwitch(byId('board-switch'), 'grelvin.board', touchScreen, (shown) => {
   letterBoard.show(shown);
   document.documentElement.classList.toggle('board', shown);
@@ -126,11 +133,23 @@ rememberedSwitch(byId('board-switch'), 'grelvin.board', touchScreen, (shown) => 
 });
 rememberedSwitch(byId('mute-switch'), 'grelvin.mute', false, sound.mute);
 
-// On a touch screen a tap outside the menu brings up the on-screen keyboard (on click: the
-// tap's mousedown would take the focus away again).
+// Large text and high contrast (large_text.js); a change shows when the game next wakes.
+const lowVision = createLowVisionViews({
+  view: byId('large-text'),
+  largeTextSwitch: byId('large-text-switch'),
+  highContrastSwitch: byId('high-contrast-switch'),
+  changed() {
+    picture.layOut();
+    keys.wake();
+  },
+});
+watchWideTable({table: byId('keep-statistics-table'), sign: byId('keep-statistics-scrolls')});
+
+// On a touch screen a tap outside the menu, where it does not go on as a key, brings up the
+// on-screen keyboard (on click: the tap's mousedown would take the focus away again).
 screen.addEventListener('click', () => {
   sound.allow();
-  if (touchScreen && keys.running && letterBoard.typingWanted) {
+  if (touchScreen && keys.running && letterBoard.typingWanted && !keys.pressWentOn) {
     typing.focus({preventScroll: true});
   }
 });
@@ -224,6 +243,7 @@ const page = {
   inputAwaited(newAwaited, newTriedLetters) {
     awaited = newAwaited;
     triedLetters = newTriedLetters;
+    keys.inputAwaited(newAwaited);
     letterBoard.inputAwaited(newAwaited, newTriedLetters);
   },
 
@@ -237,8 +257,11 @@ const page = {
   forgetChosenList() {
     chosenList = null;
   },
-  chosenListRead(puzzleCount, messages) {
+  chosenListRead(puzzleCount, messages, extraLetters) {
     puzzleLists.listRead(puzzleCount, messages);
+    if (puzzleCount > 0) {
+      letterBoard.useExtraLetters(extraLetters);
+    }
   },
 
   ended() {
@@ -255,6 +278,8 @@ const page = {
   narrate: narration.say,
   narrateNewScreen: narration.newScreen,
   holdsMessages: narration.holdsMessages,
+  textRows: lowVision.textRows,
+  highContrast: () => lowVision.highContrast,
 };
 
 window.grelvin = Object.freeze({

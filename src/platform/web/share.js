@@ -48,7 +48,8 @@ export function createShare({exported}) {
       }
       return {kind: 'challenge', code};
     }
-    return {kind: hash === '#daily' ? 'daily' : 'none'};
+    // #daily&puzzles=de: today's puzzle in the language of that list (lists.js chooses it).
+    return {kind: hash === '#daily' || hash.startsWith('#daily&') ? 'daily' : 'none'};
   }
 
   // Today's puzzle comes from the general list, a file of the site fetched only when asked for
@@ -170,10 +171,11 @@ export function createShare({exported}) {
       }
     },
 
-    dailyResult(line, dayStart) {
-      let kept = readStored(kResultKey);
+    dailyResult(line, dayStart, languageCode) {
+      const key = languageCode ? `${kResultKey}.${languageCode}` : kResultKey;
+      let kept = readStored(key);
       if (kept === null || !kept.startsWith(dayStart)) {
-        writeStored(kResultKey, line);
+        writeStored(key, line);
         kept = line;  // with storage refused, this game's result
       }
       showStatus(kept, true);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
@@ -93,6 +94,12 @@ EM_JS(void, grelvin_page_narrate, (const char* line),
 EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
       { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
 
+// The 25 text rows of the screen, 40 characters each, one a line, as UTF-8.
+EM_JS(void, grelvin_page_text_rows, (const char* rows),
+      { Module.grelvinPage.textRows(UTF8ToString(rows)); });
+
+EM_JS(int, grelvin_page_high_contrast, (), { return Module.grelvinPage.highContrast() ? 1 : 0; });
+
 EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
 
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
@@ -129,10 +136,40 @@ double WebBackend::nowSeconds() {
 }
 
 void WebBackend::present(const Frame& frame) {
+  showTextRows();
   grelvin_page_present(
       frame.pixels.data(), frame.changed.x, frame.changed.y, frame.changed.width,
       frame.changed.height, reinterpret_cast<const std::uint8_t*>(frame.palette.data()),
       static_cast<int>(frame.palette.size()), frame.paletteChanged ? 1 : 0, frame.gameSeconds);
+}
+
+void WebBackend::followPage(Display& display) {
+  display_ = &display;
+  shownTextRows_.clear();
+  useChosenColours();
+}
+
+// The next frame the game presents shows them.
+void WebBackend::useChosenColours() {
+  if (display_ != nullptr) {
+    display_->setColourScheme(grelvin_page_high_contrast() != 0 ? ColourScheme::HighContrast
+                                                                : ColourScheme::Standard);
+  }
+}
+
+void WebBackend::showTextRows() {
+  if (display_ == nullptr) {
+    return;
+  }
+  std::string rows;
+  for (int row = 1; row <= kTextRows; ++row) {
+    rows += utf8FromCp437(display_->textRow(row));
+    rows += '\n';
+  }
+  if (rows != shownTextRows_) {
+    shownTextRows_ = std::move(rows);
+    grelvin_page_text_rows(shownTextRows_.c_str());
+  }
 }
 
 void WebBackend::collectKeys(bool readingEmptyBuffer, std::vector<std::string>& pressed) {
@@ -160,6 +197,7 @@ void WebBackend::waitUntil(double deadlineSeconds) {
     const double remainingSeconds = deadlineSeconds - nowSeconds();
     grelvin_page_wait(remainingSeconds > 0 ? remainingSeconds * 1000.0 : 0);
   }
+  useChosenColours();
   if (woken_) {
     woken_();
   }

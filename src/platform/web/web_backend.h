@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 
 namespace grelvin {
 
@@ -37,13 +38,23 @@ class WebBackend : public Backend {
   // meanwhile (a puzzle list) is taken, never while the game picks a puzzle.
   void onWake(std::function<void()> woken) { woken_ = std::move(woken); }
 
+  // From now on the page's Large text view shows `display`'s text rows as they change, and the
+  // page's High contrast switch chooses its colours (checked whenever the game wakes). The
+  // display must outlive the backend or be replaced.
+  void followPage(Display& display);
+
   // The player declined to play again: the page says so and offers a new game.
   void showEnded();
   // The game stopped on an error: the page shows `message` instead of the picture.
   void showFailure(const std::string& message);
 
  private:
+  void useChosenColours();
+  void showTextRows();
+
   std::function<void()> woken_;
+  Display* display_ = nullptr;
+  std::string shownTextRows_;
   double startMilliseconds_ = 0;
   double startTimeOfDaySeconds_ = 0;
   std::int64_t startDayNumber_ = 0;

@@ -10,6 +10,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "game/statistics.h"
 #include "game_run.h"
@@ -20,6 +21,7 @@
 #include "platform/web/web_puzzle_lists.h"
 #include "puzzles/catalogue.h"
 #include "puzzles/challenge_code.h"
+#include "puzzles/daily_puzzle.h"
 #include "puzzles/general_list.h"
 
 // The sharing side of the page (share.js, the object Module.grelvinShare).
@@ -39,8 +41,11 @@ EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
 
 EM_JS(void, grelvin_share_daily_unavailable, (), { Module.grelvinShare.dailyUnavailable(); });
 
-EM_JS(void, grelvin_share_daily_result, (const char* line, const char* dayStart),
-      { Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart)); });
+EM_JS(void, grelvin_share_daily_result,
+      (const char* line, const char* dayStart, const char* languageCode), {
+        Module.grelvinShare.dailyResult(UTF8ToString(line), UTF8ToString(dayStart),
+                                        UTF8ToString(languageCode));
+      });
 
 // Field 0, 1 or 2 of the form (word, category, guesses), as page_text.h reads it.
 EM_JS(int, grelvin_share_field, (int field, char* out, int capacity),
@@ -112,10 +117,12 @@ class PageStores : public grelvin::RunStores {
     statistics.recordRound(sourceName, won, misses);
     storeStatistics(statistics);
   }
-  void keepDailyResult(std::int64_t, const std::string& line) override {
-    // The page keeps the first result of each day; it knows the day by this start.
+  void keepDailyResult(std::int64_t, const std::string& line,
+                       std::string_view languageCode) override {
+    // The page keeps the first result of each day in each language; it knows the day by this
+    // start.
     const std::string dayStart = line.substr(0, line.find(':') + 1);
-    grelvin_share_daily_result(line.c_str(), dayStart.c_str());
+    grelvin_share_daily_result(line.c_str(), dayStart.c_str(), std::string(languageCode).c_str());
   }
   // The page says its own sentence for a code it cannot play.
   void challengeRefused(std::string_view /*reason*/) override { grelvin_share_damaged(); }
@@ -143,11 +150,17 @@ std::string formField(int field) {
       .value_or("");
 }
 
-// What the address asks for first, as the desktop's --challenge and --daily; the page keeps
+// What the address asks for first, as the desktop's --challenge and --daily, with the list the
+// page starts with (a list in a language gives today's puzzle in that language); the page keeps
 // every session, so that "Save session" can give it.
 grelvin::RunChoices pageChoices() {
   grelvin::RunChoices choices;
   choices.onePlayerPuzzles = grelvin::builtinPuzzles();
+  if (const std::optional<std::string> name =
+          grelvin::takeChosenPuzzleList(choices.onePlayerPuzzles)) {
+    choices.puzzleListName = *name;
+    choices.sessionPuzzles = *name;
+  }
   choices.keepSession = true;
   const int opening = grelvin_share_opening();
   if (opening == 1) {
@@ -155,7 +168,9 @@ grelvin::RunChoices pageChoices() {
     choices.challengeCode =
         grelvin::textFromPage(grelvin_share_challenge_code, kMostTextBytes + 1).value_or("");
   } else if (opening == 2) {
-    if (grelvin::generalListText().empty()) {
+    const std::optional<grelvin::PuzzleLanguage> language =
+        grelvin::puzzleLanguage(choices.puzzleListName);
+    if (!language && grelvin::generalListText().empty()) {
       grelvin_share_daily_unavailable();
     } else {
       choices.daily = true;
@@ -222,6 +237,7 @@ int main() {
     }
   });
   grelvin::Services services(backend);
+  backend.followPage(services.display());
   page.services = &services;
   runForThePage = &page;
   grelvin_show_statistics();

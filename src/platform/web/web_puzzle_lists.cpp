@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/codepage437.h"
 #include "platform/web/page_text.h"
 #include "puzzles/catalogue.h"
 
@@ -21,9 +22,13 @@ EM_JS(int, grelvin_page_chosen_list_part, (int part, char* out, int capacity), {
 
 EM_JS(void, grelvin_page_forget_chosen_list, (), { Module.grelvinPage.forgetChosenList(); });
 
-// The outcome: `puzzleCount` puzzles, or (count 0) the parser's messages, one a line.
-EM_JS(void, grelvin_page_chosen_list_read, (int puzzleCount, const char* messages),
-      { Module.grelvinPage.chosenListRead(puzzleCount, UTF8ToString(messages)); });
+// The outcome: `puzzleCount` puzzles and the letters of their words beyond a to z (UTF-8, each
+// once), for the letter board; or (count 0) the parser's messages, one a line.
+EM_JS(void, grelvin_page_chosen_list_read,
+      (int puzzleCount, const char* messages, const char* extraLetters), {
+        Module.grelvinPage.chosenListRead(puzzleCount, UTF8ToString(messages),
+                                          UTF8ToString(extraLetters));
+      });
 
 namespace grelvin {
 namespace {
@@ -40,6 +45,19 @@ std::optional<std::string> chosenListPart(int part, std::size_t most) {
       most);
 }
 
+// The characters of the list's words other than a to z, each once, in UTF-8.
+std::string extraLetters(const PuzzleList& puzzles) {
+  std::string cells;
+  for (const Puzzle& puzzle : puzzles) {
+    for (const char cell : puzzle.answer) {
+      if ((cell < 'a' || cell > 'z') && cells.find(cell) == std::string::npos) {
+        cells += cell;
+      }
+    }
+  }
+  return utf8FromCp437(cells);
+}
+
 }  // namespace
 
 std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
@@ -53,7 +71,7 @@ std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
   grelvin_page_forget_chosen_list();
   if (name.empty()) {
     onePlayerPuzzles = builtinPuzzles();
-    grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+    grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "", "");
     return std::string();
   }
   PuzzleListReading reading = readPuzzleList(*bytes);
@@ -62,11 +80,12 @@ std::optional<std::string> takeChosenPuzzleList(PuzzleList& onePlayerPuzzles) {
     for (const std::string& line : faultMessages(name, reading)) {
       messages += line + '\n';
     }
-    grelvin_page_chosen_list_read(0, messages.c_str());
+    grelvin_page_chosen_list_read(0, messages.c_str(), "");
     return std::nullopt;
   }
   onePlayerPuzzles = std::move(reading.puzzles);
-  grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "");
+  grelvin_page_chosen_list_read(static_cast<int>(onePlayerPuzzles.size()), "",
+                                extraLetters(onePlayerPuzzles).c_str());
   return sessionName;
 }
 
