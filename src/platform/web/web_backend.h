@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/narration.h"
 #include "puzzles/puzzle_list.h"
 
 namespace grelvin {
@@ -16,7 +17,7 @@ namespace grelvin {
 // object Module.grelvinPage); web_backend.cpp holds the JavaScript glue. The page's letter board
 // follows what the game waits for, and a list of puzzles chosen on the page replaces
 // `onePlayerPuzzles` when the game next wakes (never while it picks a puzzle).
-class WebBackend : public Backend {
+class WebBackend : public Backend, public NarrationListener {
  public:
   explicit WebBackend(PuzzleList& onePlayerPuzzles);
 
@@ -28,10 +29,12 @@ class WebBackend : public Backend {
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
-  // The page always narrates (its live region and the canvas's label); its switch holds messages.
-  NarrationWishes narrationWishes() override;
-  void narrate(std::string_view line) override;
-  void narrateNewScreen(bool newTurn) override;
+  // The page always listens to the narration (its live region and the canvas's label); its
+  // switch holds messages.
+  void narrate(std::string_view line, bool unchanged) override;
+  void newScreen(bool newTurn) override;
+  void handedOver() override;
+  bool holdsMessages() override;
   void inputAwaited(const AwaitedInputNotice& notice) override;
   std::optional<PicturePoint> takePicturePress() override;
 

@@ -251,6 +251,7 @@ int main() {
   grelvin::GameFlowSetup setup = gameSetup(keeping.session);
   grelvin::WebBackend backend(setup.onePlayerPuzzles);
   grelvin::Services services(backend);
+  services.narration().listen(backend);
   grelvin::PuzzleState state;
   keeping.services = &services;
   keepingForThePage = &keeping;
