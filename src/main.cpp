@@ -16,23 +16,21 @@
 #include "game/game_flow.h"
 #include "platform/headless/headless_backend.h"
 #include "platform/headless/key_script_file.h"
-#include "platform/headless/narration_transcript.h"
 #include "platform/headless/output_file.h"
 #include "platform/headless/run_outputs.h"
 #include "platform/key_session.h"
-#include "platform/narration_relay.h"
 #include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
+#include "run_narration.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
 #include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/sdl/sdl_backend.h"
-#include "platform/speech/speech_dispatcher_voice.h"
 #endif
 
 namespace {
@@ -86,67 +84,6 @@ int runGame(grelvin::Services& services, const grelvin::GameFlowSetup& setup) {
     return exit.status;
   }
 }
-
-// What a run asked of the narration: a transcript, speech, held messages.
-class RunNarration {
- public:
-  explicit RunNarration(const grelvin::ProgramOptions& options) : hold_(options.holdMessages) {
-    if (!options.narrationPath.empty()) {
-      transcript_.emplace(options.narrationPath);
-    }
-#if GRELVIN_WITH_SDL
-    // --speak goes with the window only; a build without one refuses to open it anyway.
-    if (options.speak) {
-      voice_.emplace();
-    }
-#endif
-  }
-
-  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
-  // such a game is the same to the tick.
-  grelvin::Backend& around(grelvin::Backend& backend) {
-    std::vector<grelvin::NarrationListener*> listeners;
-    if (transcript_) {
-      listeners.push_back(&*transcript_);
-    }
-#if GRELVIN_WITH_SDL
-    if (voice_) {
-      listeners.push_back(&*voice_);
-    }
-#endif
-    if (listeners.empty() && !hold_) {
-      return backend;
-    }
-    relay_.emplace(backend, std::move(listeners), hold_);
-    return *relay_;
-  }
-
-  // Whether the transcript file can be written, as it was opened before the run; false, the
-  // message written, when it cannot.
-  bool opened() const {
-    return reported(transcript_ ? transcript_->error() : std::string());
-  }
-  // Puts the transcript file in place, if one was asked for; false, the message written, when
-  // that fails.
-  bool writeTranscript() {
-    return reported(transcript_ ? transcript_->commit() : std::string());
-  }
-
- private:
-  static bool reported(const std::string& error) {
-    if (!error.empty()) {
-      std::cerr << "grelvin: cannot write the narration: " << error << '\n';
-    }
-    return error.empty();
-  }
-
-  bool hold_;
-  std::optional<grelvin::NarrationTranscript> transcript_;
-#if GRELVIN_WITH_SDL
-  std::optional<grelvin::SpeechDispatcherVoice> voice_;
-#endif
-  std::optional<grelvin::NarrationRelay> relay_;
-};
 
 // What a game keeps beyond itself: its keys (--save-keys) and its rounds in the statistics.
 struct Keeping {
@@ -340,7 +277,7 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       allOpened = false;
     }
   }
-  RunNarration narration(options);
+  grelvin::RunNarration narration(options.narrationPath, options.speak, options.holdMessages);
   if (!narration.opened()) {
     allOpened = false;
   }
@@ -392,7 +329,8 @@ int runHeadless(const grelvin::ProgramOptions& options) {
       return recording.file->write(bytes);
     });
   }
-  grelvin::Services services(narration.around(backend));
+  grelvin::Services services(backend);
+  narration.listenTo(services.narration());
   int status = runKeeping(services, std::move(setup), keeping);
   if (!narration.writeTranscript()) {
     status = kOutputFailedStatus;
@@ -430,7 +368,7 @@ int runWindowed(const grelvin::ProgramOptions& options) {
     return kNoDisplayStatus;
   }
   const grelvin::GameFlowSetup setup = gameSetup(options, DailyKeeping::KeepFirstResult);
-  RunNarration narration(options);
+  grelvin::RunNarration narration(options.narrationPath, options.speak, options.holdMessages);
   if (!narration.opened()) {
     return kOutputFailedStatus;
   }
@@ -442,7 +380,8 @@ int runWindowed(const grelvin::ProgramOptions& options) {
       options.puzzlesNameOrPath, options.puzzlesFile, savedKeys.get(),
       options.statisticsFile.empty() ? grelvin::defaultStatisticsPath() : options.statisticsFile,
       openingChallengeCode(options)};
-  grelvin::Services services(narration.around(*backend));
+  grelvin::Services services(*backend);
+  narration.listenTo(services.narration());
   int status = kNoDisplayStatus;
   try {
     status = runKeeping(services, setup, keeping);

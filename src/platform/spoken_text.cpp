@@ -149,7 +149,9 @@ std::string spokenLine(std::string_view line) {
     if (named) {
       spoken += ' ';
       spoken += characterName(*shown);
-      spoken += ' ';
+      if (after != U' ' && after != U'\'' && !isPunctuationAfterAWord(after)) {
+        spoken += ' ';
+      }
     } else {
       appendUtf8(character, spoken);
     }

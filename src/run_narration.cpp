@@ -1,0 +1,52 @@
+#include "run_narration.h"
+
+#include <iostream>
+
+namespace grelvin {
+namespace {
+
+bool reported(const std::string& error) {
+  if (!error.empty()) {
+    std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+RunNarration::RunNarration(const std::string& transcriptPath, bool speak, bool holdMessages)
+    : holdMessages_(holdMessages) {
+  if (!transcriptPath.empty()) {
+    transcript_.emplace(transcriptPath);
+  }
+#if GRELVIN_WITH_SDL
+  // --speak goes with the window only; a build without one refuses to open it anyway.
+  if (speak) {
+    voice_.emplace();
+  }
+#else
+  (void)speak;
+#endif
+}
+
+void RunNarration::listenTo(Narration& narration) {
+  narration.holdMessages(holdMessages_);
+  if (transcript_) {
+    narration.listen(*transcript_);
+  }
+#if GRELVIN_WITH_SDL
+  if (voice_) {
+    narration.listen(*voice_);
+  }
+#endif
+}
+
+bool RunNarration::opened() const {
+  return reported(transcript_ ? transcript_->error() : std::string());
+}
+
+bool RunNarration::writeTranscript() {
+  return reported(transcript_ ? transcript_->commit() : std::string());
+}
+
+}  // namespace grelvin
