@@ -24,9 +24,9 @@
 #include "platform/services.h"
 #include "platform/shown_text.h"
 #include "program_options.h"
-#include "run_narration.h"
 #include "puzzles/challenge_code.h"
 #include "puzzles/daily_puzzle.h"
+#include "run_narration.h"
 #include "statistics_file.h"
 
 #if GRELVIN_WITH_SDL

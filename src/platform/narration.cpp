@@ -48,10 +48,9 @@ std::string Narration::triedLettersLine(std::string_view cp437Letters) {
 }
 
 bool Narration::holdsMessages() const {
-  return holdMessages_ || std::any_of(listeners_.begin(), listeners_.end(),
-                                      [](NarrationListener* listener) {
-                                        return listener->holdsMessages();
-                                      });
+  return holdMessages_ ||
+         std::any_of(listeners_.begin(), listeners_.end(),
+                     [](NarrationListener* listener) { return listener->holdsMessages(); });
 }
 
 void Narration::printed(std::string_view cp437Text, bool lineEnd) {
@@ -168,8 +167,8 @@ void Narration::emit(std::string line) {
   }
   bool unchanged = false;
   if (collectingSummary_) {
-    unchanged = std::find(lastTurnSummary_.begin(), lastTurnSummary_.end(), line) !=
-                lastTurnSummary_.end();
+    unchanged =
+        std::find(lastTurnSummary_.begin(), lastTurnSummary_.end(), line) != lastTurnSummary_.end();
     roundSummary_.push_back(line);
   }
   for (NarrationListener* listener : listeners_) {

@@ -25,13 +25,13 @@ TEST_P(PlainLines, AreTheWordsOfTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PlainLines,
-    testing::Values(
-        PlainCase{"PromptLosesItsTrailingBlanks", "Letter:  ", "Letter:"},
-        PlainCase{"BlocksAndShadesOfAWordAreKept", "There is 5 \xDB\xB0\xDF's",
-                  "There is 5 \xE2\x96\x88\xE2\x96\x91\xE2\x96\x80's"},
-        PlainCase{"RunsOfBlanksAreOne", "solve it.  The 1 plyr game", "solve it. The 1 plyr game"},
-        PlainCase{"AccentsBecomeUnicode", "caf\x82", "caf\xC3\xA9"},
-        PlainCase{"TabsAreBlanks", "a\tb", "a b"}),
+    testing::Values(PlainCase{"PromptLosesItsTrailingBlanks", "Letter:  ", "Letter:"},
+                    PlainCase{"BlocksAndShadesOfAWordAreKept", "There is 5 \xDB\xB0\xDF's",
+                              "There is 5 \xE2\x96\x88\xE2\x96\x91\xE2\x96\x80's"},
+                    PlainCase{"RunsOfBlanksAreOne", "solve it.  The 1 plyr game",
+                              "solve it. The 1 plyr game"},
+                    PlainCase{"AccentsBecomeUnicode", "caf\x82", "caf\xC3\xA9"},
+                    PlainCase{"TabsAreBlanks", "a\tb", "a b"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return info.param.name; });
 
 // Writes down what it hears: "<turn>" and "<screen>" for new screens, "=" before an unchanged line.
@@ -72,23 +72,12 @@ TEST(Narration, MarksTheSummaryLinesThatDidNotChangeAndRepeatsItAllWithTheLetter
   sayTurn(narration, "You have 4 guesses left.", "Figure: head.");
   narration.repeat();
   EXPECT_EQ(listener.said,
-            (std::vector<std::string>{"<turn>",
-                                      "There are 7 letters in the puzzle.",
-                                      "You have 5 guesses left.",
-                                      "Figure: none yet.",
-                                      "Letter:",
-                                      "q",
-                                      "Sorry there are no q's",
-                                      "<turn>",
-                                      "=There are 7 letters in the puzzle.",
-                                      "You have 4 guesses left.",
-                                      "Figure: head.",
-                                      "Letter:",
-                                      "There are 7 letters in the puzzle.",
-                                      "You have 4 guesses left.",
-                                      "Figure: head.",
-                                      "Tried so far: q, \xC3\xBC.",
-                                      "Letter:"}));
+            (std::vector<std::string>{
+                "<turn>", "There are 7 letters in the puzzle.", "You have 5 guesses left.",
+                "Figure: none yet.", "Letter:", "q", "Sorry there are no q's", "<turn>",
+                "=There are 7 letters in the puzzle.", "You have 4 guesses left.", "Figure: head.",
+                "Letter:", "There are 7 letters in the puzzle.", "You have 4 guesses left.",
+                "Figure: head.", "Tried so far: q, \xC3\xBC.", "Letter:"}));
 }
 
 TEST(Narration, SaysARoundAfterAnotherScreenWhole) {

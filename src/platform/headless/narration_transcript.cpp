@@ -42,8 +42,7 @@ void NarrationTranscript::writeToStandardOutput(std::string_view text) {
   if (readerGone_) {
     return;
   }
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() ||
-      std::fflush(stdout) != 0) {
+  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     readerGone_ = true;
     std::clearerr(stdout);
     std::cerr << "grelvin: the narration's reader has gone; playing on without narration\n";

@@ -270,8 +270,8 @@ bool SpeechDispatcherVoice::Speaker::startService(const ServiceAddress& address)
   char socketPath[] = "--socket-path";
   char timeout[] = "--timeout";
   char never[] = "0";
-  char* arguments[] = {program,    single,  method, unixSocket, socketPath, path.data(),
-                       timeout,    never,   nullptr};
+  char* arguments[] = {program,     single,  method, unixSocket, socketPath,
+                       path.data(), timeout, never,  nullptr};
   pid_t started = -1;
   const int failed = ::posix_spawnp(&started, program, &files, nullptr, arguments, environ);
   ::posix_spawn_file_actions_destroy(&files);
@@ -285,7 +285,8 @@ bool SpeechDispatcherVoice::Speaker::startService(const ServiceAddress& address)
 
 SpeechDispatcherVoice::Speaker::Answer SpeechDispatcherVoice::Speaker::connectTo(
     const ServiceAddress& address, int& socketOut, std::string& problem) {
-  socketOut = address.unixSocket ? connectUnix(address.path) : connectInet(address.host, address.port);
+  socketOut =
+      address.unixSocket ? connectUnix(address.path) : connectInet(address.host, address.port);
   if (socketOut >= 0 || !address.unixSocket || (errno != ENOENT && errno != ECONNREFUSED)) {
     if (socketOut < 0) {
       problem = std::string("cannot reach speech-dispatcher (") + std::strerror(errno) + ")";
