@@ -194,7 +194,10 @@ TEST_F(Speech, EveryLineOfAOneAndATwoPlayerGameIsHeardToItsEnd) {
   XServer server;
   ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
   const Environment environment = gameEnvironment(server, socket());
-  RunningProgram game({{GRELVIN_BINARY, "--speak"}, environment, 900});
+  RunningProgram game(
+      {{GRELVIN_BINARY, "--speak", "--stats-file", (folder_ / "statistics").string()},
+       environment,
+       900});
   const std::string window = windowOf(game, environment);
   ASSERT_FALSE(window.empty()) << game.errorSoFar();
 
@@ -267,7 +270,11 @@ TEST_F(Speech, EveryLineOfAOneAndATwoPlayerGameIsHeardToItsEnd) {
   const ProgramResult played = game.finish();
   EXPECT_EQ(played.exitStatus, 0) << played.standardError;
   EXPECT_EQ(played.standardError.find("speech is off"), std::string::npos) << played.standardError;
-  ASSERT_NO_FATAL_FAILURE(heard("n"));
+  // The player's last key ends the game: what was given by then is spoken to its end.
+  for (double waited = 0; waited < kQuietSeconds && !log.quiet(); waited += kLookAgainSeconds) {
+    daemon_->runFor(kLookAgainSeconds);
+    log.readMore(logFile());
+  }
 
   std::ostringstream given;
   for (const std::string& line : log.queued) {
@@ -334,7 +341,10 @@ TEST_F(Speech, AServiceThatNeverAnswersCostsTheGameNothing) {
   XServer server;
   ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
   const Environment environment = gameEnvironment(server, service);
-  RunningProgram game({{GRELVIN_BINARY, "--speak", "--narration", "-"}, environment, 120});
+  RunningProgram game({{GRELVIN_BINARY, "--speak", "--narration", "-", "--stats-file",
+                        (folder_ / "statistics").string()},
+                       environment,
+                       120});
   const std::string window = windowOf(game, environment);
   ASSERT_FALSE(window.empty()) << game.errorSoFar();
   ASSERT_TRUE(game.waitForOutput("Selected: 1Plyr Game\n", kStartSeconds)) << game.errorSoFar();
@@ -352,6 +362,62 @@ TEST_F(Speech, AServiceThatNeverAnswersCostsTheGameNothing) {
   const std::size_t said = result.standardError.find("speech is off");
   EXPECT_EQ(result.standardError.find("speech is off", said + 1), std::string::npos)
       << result.standardError;
+}
+
+// The process ids of the speech-dispatcher programs that listen on the socket.
+std::vector<pid_t> servicesOn(const std::filesystem::path& service) {
+  std::vector<pid_t> found;
+  for (const std::filesystem::directory_entry& entry :
+       std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) {
+      continue;
+    }
+    std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string command = bytes.str();
+    if (command.find("speech-dispatcher") != std::string::npos &&
+        command.find(service.string()) != std::string::npos) {
+      found.push_back(static_cast<pid_t>(std::stoi(name)));
+    }
+  }
+  return found;
+}
+
+// Where no service listens, the game starts one for its speech, and stops it when it ends.
+TEST_F(Speech, AServiceTheGameStartedEndsWithTheGame) {
+  for (const char* program : {"Xvfb", "xdotool", "speech-dispatcher"}) {
+    if (!onPath(program)) {
+      GTEST_SKIP() << "needs " << program;
+    }
+  }
+  const std::filesystem::path service = folder_ / "started.sock";
+  std::filesystem::create_directories(folder_ / "run");
+  XServer server;
+  ASSERT_FALSE(server.name().empty()) << "Xvfb did not start";
+  Environment environment = gameEnvironment(server, service);
+  environment["HOME"] = folder_.string();
+  environment["XDG_RUNTIME_DIR"] = (folder_ / "run").string();
+  RunningProgram game({{GRELVIN_BINARY, "--speak", "--narration", "-", "--stats-file",
+                        (folder_ / "statistics").string()},
+                       environment,
+                       120});
+  const std::string window = windowOf(game, environment);
+  ASSERT_FALSE(window.empty()) << game.errorSoFar();
+  ASSERT_TRUE(game.waitForOutput("Selected: 1Plyr Game\n", kStartSeconds)) << game.errorSoFar();
+  for (double waited = 0; waited < kStartSeconds && servicesOn(service).empty();
+       waited += kLookAgainSeconds) {
+    game.runFor(kLookAgainSeconds);
+  }
+  ASSERT_FALSE(servicesOn(service).empty()) << "no service started: " << game.errorSoFar();
+
+  const double closedAt = game.secondsSinceStart();
+  ASSERT_EQ(runProgram({{"xdotool", "windowclose", window}, environment, 30}).exitStatus, 0);
+  const ProgramResult result = game.finish();
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_LT(result.elapsedSeconds - closedAt, kCloseSeconds);
+  EXPECT_TRUE(servicesOn(service).empty()) << "the service the game started runs on";
 }
 
 }  // namespace
