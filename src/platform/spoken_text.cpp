@@ -304,7 +304,8 @@ constexpr std::array<std::string_view, 256> kCharacterNames = {
 };
 
 // The game's own texts, as a person reads them aloud.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 12> kSpokenPhrases = {{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 13> kSpokenPhrases = {{
+    {"(c)", "copyright"},
     {"G R E L V I N", "Grel Vin"},
     {"E~mail", "E-mail"},
     {"e~mail", "e-mail"},

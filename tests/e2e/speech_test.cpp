@@ -108,9 +108,8 @@ class Speech : public testing::Test {
                                {"XDG_RUNTIME_DIR", pulse.string()},
                                {"PULSE_SERVER", "unix:" + (pulse / "native").string()}};
     pulse_.emplace(ProgramLaunch{
-        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-         "-L", "module-native-protocol-unix socket=" + (pulse / "native").string() +
-                   " auth-anonymous=1",
+        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-L",
+         "module-native-protocol-unix socket=" + (pulse / "native").string() + " auth-anonymous=1",
          "-L", "module-null-sink"},
         audio,
         900});
@@ -131,9 +130,8 @@ class Speech : public testing::Test {
         << "DefaultRate 60\n"
         << "AudioOutputMethod \"pulse\"\n";
     daemon_.emplace(ProgramLaunch{{"speech-dispatcher", "--run-single", "--timeout", "0",
-                                   "--config-dir", configuration.string(),
-                                   "--communication-method", "unix_socket", "--socket-path",
-                                   socket().string()},
+                                   "--config-dir", configuration.string(), "--communication-method",
+                                   "unix_socket", "--socket-path", socket().string()},
                                   audio,
                                   900});
     if (!waitFor(*daemon_, socket())) {
@@ -214,8 +212,9 @@ TEST_F(Speech, EveryLineOfAOneAndATwoPlayerGameIsHeardToItsEnd) {
       }
       game.runFor(kLookAgainSeconds);
     }
-    FAIL() << "the voice did not say '" << line << "' and go quiet; last given: "
-           << (log.queued.empty() ? "nothing" : log.queued.back()) << "\n"
+    FAIL() << "the voice did not say '" << line
+           << "' and go quiet; last given: " << (log.queued.empty() ? "nothing" : log.queued.back())
+           << "\n"
            << game.errorSoFar();
   };
   const auto step = [&](const std::string& line, const std::vector<std::string>& keys) {
@@ -256,8 +255,8 @@ TEST_F(Speech, EveryLineOfAOneAndATwoPlayerGameIsHeardToItsEnd) {
   const std::vector<std::string> ordinals = {"1st", "2nd", "3rd", "4th", "5th"};
   const std::string word = "rocky";
   for (std::size_t letter = 0; letter < word.size(); ++letter) {
-    ASSERT_NO_FATAL_FAILURE(step("Input " + ordinals[letter] + " letter:",
-                                 {std::string(1, word[letter]), "Return"}));
+    ASSERT_NO_FATAL_FAILURE(
+        step("Input " + ordinals[letter] + " letter:", {std::string(1, word[letter]), "Return"}));
   }
   ASSERT_NO_FATAL_FAILURE(step("Is this correct? (yes or no):", {"y", "Return"}));
   ASSERT_NO_FATAL_FAILURE(step("Input Category:", {"m", "o", "v", "i", "e", "Return"}));
@@ -286,9 +285,9 @@ TEST_F(Speech, EveryLineOfAOneAndATwoPlayerGameIsHeardToItsEnd) {
   const std::string text = given.str();
   for (const char* line :
        {"Sorry there are no 0's", "Tried so far: 0, 1.", "The puzzle is: rocky",
-        "Is this correct? (yes or no):", "There is 1 r's", "Grel Vin stands whole under the gallows.",
-        "The rope lengthens and Grel Vin's head sinks.", "SORRY YOU LOST!!", "The answer was: rocky",
-        "CONGRATULATIONS!!!!"}) {
+        "Is this correct? (yes or no):", "There is 1 r's",
+        "Grel Vin stands whole under the gallows.", "The rope lengthens and Grel Vin's head sinks.",
+        "SORRY YOU LOST!!", "The answer was: rocky", "CONGRATULATIONS!!!!"}) {
     EXPECT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line << " in\n" << text;
   }
   // A turn says what changed: after a miss the guesses left and the figure, not the count of

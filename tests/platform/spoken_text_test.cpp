@@ -46,6 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         SpokenCase{"PlainWordsStay", "You have 5 guesses left.", "You have 5 guesses left."},
         SpokenCase{"TildeOfEmail", "E~mail: grelvin@example.org", "E-mail: grelvin@example.org"},
+        SpokenCase{"Rights", "(c) 2026 MIT licence", "copyright 2026 MIT licence"},
         SpokenCase{"SpacedTitle", "G R E L V I N", "Grel Vin"},
         SpokenCase{"Question", "Is this correct? (yes/no):", "Is this correct? (yes or no):"},
         SpokenCase{"Range",
