@@ -26,9 +26,8 @@ class SpeechDispatcherVoice final : public NarrationListener {
 
   void narrate(std::string_view line, bool unchanged) override;
 
-  struct Speaker;
-
  private:
+  struct Speaker;
   std::shared_ptr<Speaker> speaker_;
   std::thread thread_;
 };
