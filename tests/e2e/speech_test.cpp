@@ -120,7 +120,7 @@ class Speech : public testing::Test {
     std::filesystem::create_directories(configuration / "modules");
     std::filesystem::create_directories(folder_ / "log");
     std::filesystem::copy_file(module, configuration / "modules" / "espeak-ng.conf");
-    // The fastest rate a listener used to the voice takes, so that the test takes minutes.
+    // A brisk rate, as listeners used to the voice set it, so that the session takes two minutes.
     std::ofstream(configuration / "speechd.conf")
         << "LogLevel 5\n"
         << "LogDir \"" << (folder_ / "log").string() << "\"\n"
