@@ -25,6 +25,7 @@ packages=(
   libsdl2-dev libx11-dev libpng-dev libgif-dev libcli11-dev libspeechd-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool speech-dispatcher gifsicle
+  speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng pulseaudio
   "$@"
 )
 if [ "$windows" -eq 1 ]; then

@@ -316,7 +316,8 @@ int runHeadless(const DesktopOptions& options) {
       return recording.file->write(bytes);
     });
   }
-  Services services(narration.around(backend));
+  Services services(backend);
+  narration.listenTo(services.narration());
   int status = play(run, services);
   if (!saveSession(run, services, savedKeys)) {
     status = kOutputFailedStatus;
@@ -372,7 +373,8 @@ int runWindowed(const DesktopOptions& options) {
     return kOutputFailedStatus;
   }
   GameRun run(choicesFor(std::move(*list), options.sharing, savedKeys.file != nullptr), stores);
-  Services services(narration.around(*backend));
+  Services services(*backend);
+  narration.listenTo(services.narration());
   int status = kNoDisplayStatus;
   try {
     status = play(run, services);

@@ -222,6 +222,7 @@ int main() {
     }
   });
   grelvin::Services services(backend);
+  services.narration().listen(backend);
   page.services = &services;
   runForThePage = &page;
   grelvin_show_statistics();
