@@ -254,6 +254,7 @@ const page = {
 
   narrate: narration.say,
   narrateNewScreen: narration.newScreen,
+  narrateHandover: narration.handover,
   holdsMessages: narration.holdsMessages,
 };
 
