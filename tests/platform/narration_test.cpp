@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace grelvin {
@@ -38,7 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
 class Listener : public NarrationListener {
  public:
   void narrate(std::string_view line, bool unchanged) override {
-    said.push_back((unchanged ? "=" : "") + std::string(line));
+    std::string heard(unchanged ? "=" : "");
+    heard += line;
+    said.push_back(std::move(heard));
   }
   void newScreen(bool newTurn) override { said.push_back(newTurn ? "<turn>" : "<screen>"); }
   bool holdsMessages() override { return holding; }
