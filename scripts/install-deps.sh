@@ -26,6 +26,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xdotool speech-dispatcher gifsicle dbus-daemon
   python3 kdeedu-kvtml-data
+  speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng pulseaudio
   "$@"
 )
 if [ "$windows" -eq 1 ]; then

@@ -364,7 +364,8 @@ int runHeadless(const DesktopOptions& options) {
       return recording.file->write(bytes);
     });
   }
-  Services services(narration.around(backend));
+  Services services(backend);
+  narration.listenTo(services.narration());
   useDisplayOptions(services.display(), options.display);
   int status = play(run, services);
   if (!saveSession(run, services, savedKeys)) {
@@ -426,7 +427,8 @@ int runWindowed(const DesktopOptions& options) {
     return kOutputFailedStatus;
   }
   GameRun run(choicesFor(std::move(*list), options.sharing, savedKeys.file != nullptr), stores);
-  Services services(narration.around(*backend));
+  Services services(*backend);
+  narration.listenTo(services.narration());
   useDisplayOptions(services.display(), options.display);
   int status = kNoDisplayStatus;
   try {

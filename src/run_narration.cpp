@@ -1,12 +1,20 @@
 #include "run_narration.h"
 
 #include <iostream>
-#include <utility>
-#include <vector>
 
 namespace grelvin {
+namespace {
 
-RunNarration::RunNarration(const NarrationOptions& options) : hold_(options.holdMessages) {
+bool reported(const std::string& error) {
+  if (!error.empty()) {
+    std::cerr << "grelvin: cannot write the narration: " << error << '\n';
+  }
+  return error.empty();
+}
+
+}  // namespace
+
+RunNarration::RunNarration(const NarrationOptions& options) : holdMessages_(options.holdMessages) {
   if (!options.path.empty()) {
     transcript_.emplace(options.path);
   }
@@ -18,21 +26,16 @@ RunNarration::RunNarration(const NarrationOptions& options) : hold_(options.hold
 #endif
 }
 
-Backend& RunNarration::around(Backend& backend) {
-  std::vector<NarrationListener*> listeners;
+void RunNarration::listenTo(Narration& narration) {
+  narration.holdMessages(holdMessages_);
   if (transcript_) {
-    listeners.push_back(&*transcript_);
+    narration.listen(*transcript_);
   }
 #if GRELVIN_WITH_SDL
   if (voice_) {
-    listeners.push_back(&*voice_);
+    narration.listen(*voice_);
   }
 #endif
-  if (listeners.empty() && !hold_) {
-    return backend;
-  }
-  relay_.emplace(backend, std::move(listeners), hold_);
-  return *relay_;
 }
 
 bool RunNarration::opened() const {
@@ -41,13 +44,6 @@ bool RunNarration::opened() const {
 
 bool RunNarration::writeTranscript() {
   return reported(transcript_ ? transcript_->commit() : std::string());
-}
-
-bool RunNarration::reported(const std::string& error) {
-  if (!error.empty()) {
-    std::cerr << "grelvin: cannot write the narration: " << error << '\n';
-  }
-  return error.empty();
 }
 
 }  // namespace grelvin

@@ -3,10 +3,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/backend.h"
 #include "platform/files/narration_transcript.h"
+#include "platform/narration.h"
 #include "platform/narration_options.h"
-#include "platform/narration_relay.h"
 
 #if GRELVIN_WITH_SDL
 #include "platform/speech/speech_dispatcher_voice.h"
@@ -14,15 +13,15 @@
 
 namespace grelvin {
 
-// What a run asked of the narration: a transcript, speech, held messages.
+// What a run asked of the narration: a transcript (a file, or "-" for standard output), speech,
+// held messages. Its listeners hear the game's narration once registered; the backend is the
+// same whatever was asked.
 class RunNarration {
  public:
   explicit RunNarration(const NarrationOptions& options);
 
-  // The backend to play on: `backend` itself when nothing of the narration was asked for, so
-  // such a game is the same to the tick.
-  Backend& around(Backend& backend);
-
+  // Registers what was asked for with the game's narration, before the game starts.
+  void listenTo(Narration& narration);
   // Whether the transcript file can be written, as it was opened before the run; false, the
   // message written, when it cannot.
   bool opened() const;
@@ -31,14 +30,11 @@ class RunNarration {
   bool writeTranscript();
 
  private:
-  static bool reported(const std::string& error);
-
-  bool hold_;
+  bool holdMessages_;
   std::optional<NarrationTranscript> transcript_;
 #if GRELVIN_WITH_SDL
   std::optional<SpeechDispatcherVoice> voice_;
 #endif
-  std::optional<NarrationRelay> relay_;
 };
 
 }  // namespace grelvin

@@ -24,6 +24,7 @@ void preparePuzzle(Services& services, PuzzleState& state, MenuItem game,
   } else {
     state.source = PuzzleSource::TwoPlayerEntry;
     enterTwoPlayerPuzzle(services, state);
+    services.handOverNarration();
     showTitleScreen(services);
   }
 }

@@ -135,10 +135,10 @@ RoundOutcome playRound(Services& services, PuzzleState& state) {
     services.clearScreen();
     services.startRoundSummary();
     drawGallowsAndFigure(services, state.guessAllowance, state.wrongGuesses);
-    // The end tests come after the drawing, so the last turn shows the final figure alone.
+    // The end tests come after the drawing; the last turn's picture is never shown, since the
+    // outcome sequence clears it before its first wait, so it is not said either.
     const bool lost = state.guessesLeft == 0;
     if (lost || everyPositionShown(state)) {
-      services.narrate(figureNarration(state.guessAllowance, state.wrongGuesses));
       services.endRoundSummary();
       return lost ? RoundOutcome::Lost : RoundOutcome::Won;
     }

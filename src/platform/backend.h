@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/awaited_input.h"
@@ -36,8 +35,8 @@ namespace grelvin {
 //
 // The headless backend (platform/headless/) is the smallest complete example; docs/
 // adding-a-backend.md lists what else a new backend touches, and tests/support/conformance.h
-// checks its pictures against the headless program's. The narration calls at the end are
-// optional: their defaults ask for no narration and ignore it.
+// checks its pictures against the headless program's. The narration is no backend's business: its
+// listeners (platform/narration.h) are registered with the services by the program entry.
 class Backend {
  public:
   virtual ~Backend() = default;
@@ -86,22 +85,6 @@ class Backend {
   // Optional. The oldest press of the pointer on the picture not yet taken, if any; presses
   // outside the picture are not reported. The menu reads it while it waits.
   virtual std::optional<PicturePoint> takePicturePress() { return std::nullopt; }
-  // What the backend wants of the narration (platform/narration.h), asked once when the core
-  // starts: `lines`, the narration lines (narrate, narrateNewScreen, and F2 repeats the last
-  // round summary and the prompt instead of being a key); `holdMessages`, the short timed
-  // messages wait for a key instead of the clock. The web page asks `holdMessages` anew for each
-  // message, since its switch can change during a game.
-  struct NarrationWishes {
-    bool lines = false;
-    bool holdMessages = false;
-  };
-  virtual NarrationWishes narrationWishes() { return {}; }
-  // One line of plain English, UTF-8, saying what the screen shows now: a printed row, or what a
-  // picture shows. Called only when narrationWishes().lines.
-  virtual void narrate(std::string_view /*line*/) {}
-  // The lines from here on describe a new screen (the old one was cleared). `newTurn`: it is a
-  // new turn of the round, and speech still going should be cut short.
-  virtual void narrateNewScreen(bool /*newTurn*/) {}
 };
 
 }  // namespace grelvin

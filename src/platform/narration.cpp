@@ -1,5 +1,6 @@
 #include "platform/narration.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -11,11 +12,6 @@ namespace {
 // A line longer than a screen's worth of text is cut; nothing the game prints comes close.
 constexpr std::size_t kMostLineBytes = 1000;
 
-bool isPictureCharacter(std::uint8_t character) {
-  // Light, medium and dark shade, and the block characters.
-  return (character >= 176 && character <= 178) || (character >= 219 && character <= 223);
-}
-
 }  // namespace
 
 std::string Narration::plainLine(std::string_view cp437Text) {
@@ -23,8 +19,7 @@ std::string Narration::plainLine(std::string_view cp437Text) {
   bool blankBefore = false;
   for (const char byte : cp437Text) {
     const auto character = static_cast<std::uint8_t>(byte);
-    const bool blank = character <= ' ' || character == 127 || isPictureCharacter(character);
-    if (blank) {
+    if (character <= ' ' || character == 127 || character == 255) {
       blankBefore = !cleaned.empty();
       continue;
     }
@@ -41,8 +36,25 @@ std::string Narration::plainLine(std::string_view cp437Text) {
   return line;
 }
 
+std::string Narration::triedLettersLine(std::string_view cp437Letters) {
+  std::string line = "Tried so far:";
+  const char* separator = " ";
+  for (const char letter : cp437Letters) {
+    line += separator;
+    line += plainLine(std::string_view(&letter, 1));
+    separator = ", ";
+  }
+  return line + (cp437Letters.empty() ? " none." : ".");
+}
+
+bool Narration::holdsMessages() const {
+  return holdMessages_ ||
+         std::any_of(listeners_.begin(), listeners_.end(),
+                     [](NarrationListener* listener) { return listener->holdsMessages(); });
+}
+
 void Narration::printed(std::string_view cp437Text, bool lineEnd) {
-  if (!enabled_ || quiet_) {
+  if (!enabled() || quiet_) {
     return;
   }
   if (pending_.size() < kMostLineBytes) {
@@ -65,26 +77,33 @@ void Narration::endLine() {
 }
 
 void Narration::screenCleared() {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   pending_.clear();  // cleared before it was said: nothing of it shows
   screenPending_ = true;
+  ++screensSinceSummary_;
 }
 
 void Narration::startRoundSummary() {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   endLine();
   screenPending_ = true;
   newTurnPending_ = true;
-  roundSummary_.clear();
+  if (screensSinceSummary_ > 1) {
+    // A new round: nothing of the last one's turns is news any more, or stays tried.
+    roundSummary_.clear();
+    triedLetters_.clear();
+  }
+  screensSinceSummary_ = 0;
+  lastTurnSummary_ = std::exchange(roundSummary_, {});
   collectingSummary_ = true;
 }
 
 void Narration::endRoundSummary() {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   endLine();
@@ -92,7 +111,7 @@ void Narration::endRoundSummary() {
 }
 
 void Narration::say(std::string_view line) {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   endLine();
@@ -100,15 +119,21 @@ void Narration::say(std::string_view line) {
 }
 
 void Narration::readingKeys() {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   endLine();
   prompt_ = lastLine_;
 }
 
+void Narration::playerKeyPressed() {
+  for (NarrationListener* listener : listeners_) {
+    listener->playerKeyPressed();
+  }
+}
+
 void Narration::repeat() {
-  if (!enabled_) {
+  if (!enabled()) {
     return;
   }
   endLine();
@@ -116,21 +141,38 @@ void Narration::repeat() {
   for (const std::string& line : std::vector<std::string>(roundSummary_)) {
     emit(line);
   }
+  if (!roundSummary_.empty() && screensSinceSummary_ == 0) {
+    emit(triedLettersLine(triedLetters_));
+  }
   if (!prompt_.empty()) {
     emit(prompt_);
   }
   collectingSummary_ = wasCollecting;
 }
 
+void Narration::handOver() {
+  endLine();
+  for (NarrationListener* listener : listeners_) {
+    listener->handedOver();
+  }
+}
+
 void Narration::emit(std::string line) {
   if (screenPending_) {
-    backend_.narrateNewScreen(newTurnPending_);
+    for (NarrationListener* listener : listeners_) {
+      listener->newScreen(newTurnPending_);
+    }
     screenPending_ = false;
     newTurnPending_ = false;
   }
-  backend_.narrate(line);
+  bool unchanged = false;
   if (collectingSummary_) {
+    unchanged =
+        std::find(lastTurnSummary_.begin(), lastTurnSummary_.end(), line) != lastTurnSummary_.end();
     roundSummary_.push_back(line);
+  }
+  for (NarrationListener* listener : listeners_) {
+    listener->narrate(line, unchanged);
   }
   lastLine_ = std::move(line);
 }

@@ -24,8 +24,7 @@ bool isTypedCharacter(const std::string& key) {
 Services::Services(Backend& backend)
     : backend_(backend),
       backendStartSeconds_(backend.nowSeconds()),
-      startTimeOfDaySeconds_(timeOfDay(backend.startTimeOfDaySeconds(), backendStartSeconds_)),
-      narration_(backend, backend.narrationWishes().lines) {}
+      startTimeOfDaySeconds_(timeOfDay(backend.startTimeOfDaySeconds(), backendStartSeconds_)) {}
 
 void Services::recordKeysInto(KeySession* session) {
   session_ = session;
@@ -107,6 +106,7 @@ void Services::collectKeys(bool reading) {
         collectAgain = reading && keyBuffer_.empty();
         continue;
       }
+      narration_.playerKeyPressed();
       if (session_ != nullptr) {
         session_->keyArrived(key, gameSeconds_, deliveries_, askedFor);
       }
@@ -163,7 +163,7 @@ void Services::waitForKeyPressUntil(double deadlineSeconds) {
 }
 
 void Services::holdMessageSeconds(double seconds) {
-  if (backend_.narrationWishes().holdMessages) {
+  if (narration_.holdsMessages()) {
     waitForKeyLeavingIt();
   } else {
     sleepSeconds(seconds);
@@ -279,7 +279,7 @@ auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decl
       return accepted;
     }
     printText("Redo from start", LineEnd::Yes);
-    if (backend_.narrationWishes().holdMessages) {
+    if (narration_.holdsMessages()) {
       waitForKeyLeavingIt();
     }
   }
@@ -303,6 +303,7 @@ float Services::inputNumber(std::string_view prompt) {
 
 std::string Services::inputGuess(std::string_view prompt, std::string_view triedLetters) {
   announceInput({.awaited = AwaitedInput::LetterGuess, .triedLetters = std::string(triedLetters)});
+  narration_.setTriedLetters(triedLetters);
   return enterText(prompt);
 }
 

@@ -74,13 +74,16 @@ class Services {
   void holdMessageSeconds(double seconds);
 
   // Narration (platform/narration.h): a line of what a picture shows; the round's summary of a
-  // turn; the letter row, which the round says as one line, prints without narration while
-  // quiet. All do nothing when no one listens.
+  // turn; rows said as lines of their own print without narration while quiet; the two-player
+  // game's handover. All do nothing when no one listens.
   void narrate(std::string_view line) { narration_.say(line); }
   void startRoundSummary() { narration_.startRoundSummary(); }
   void endRoundSummary() { narration_.endRoundSummary(); }
   void setNarrationQuiet(bool quiet) { narration_.setQuiet(quiet); }
+  void handOverNarration() { narration_.handOver(); }
   bool narrationEnabled() const { return narration_.enabled(); }
+  // Where the program entry registers the narration's listeners, before the game starts.
+  Narration& narration() { return narration_; }
 
   // Returns at once; a tone asked for while one sounds first waits for that one to end.
   void playTone(double frequencyHertz, double durationTicks);

@@ -132,12 +132,17 @@ void narrateSelection(Services& services, int selection) {
   }
 }
 
+constexpr std::string_view kHint = "Use Space Bar to select..";
+constexpr std::string_view kTitle = "G R E L V I N";
+
+// Drawn hint first and title last, the menu is said as it reads: title, items, hint.
 void drawMenu(Services& services) {
   services.clearScreen();
   services.setMode(ScreenMode::Vga256);
+  services.setNarrationQuiet(true);
   services.moveCursor(kHintRow, 1);
   services.setTextColour(kHintColour);
-  services.printText("Use Space Bar to select..", LineEnd::Yes);
+  services.printText(kHint, LineEnd::Yes);
   services.setWorldWindow(0, 0, kWorldSize, kWorldSize);
   drawGradientFrame(services, kFrameLeft, kFrameTop, kFrameRight, kFrameBottom);
   for (const MenuEntry& entry : kMenuEntries) {
@@ -150,7 +155,13 @@ void drawMenu(Services& services) {
   }
   services.moveCursor(kTitleRow, kTitleColumn);
   services.setTextColour(kTitleColour);
-  services.printText("G R E L V I N", LineEnd::Yes);
+  services.printText(kTitle, LineEnd::Yes);
+  services.setNarrationQuiet(false);
+  services.narrate(kTitle);
+  for (const MenuEntry& entry : kMenuEntries) {
+    services.narrate(entry.text);
+  }
+  services.narrate(kHint);
 }
 
 }  // namespace

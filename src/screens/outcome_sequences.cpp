@@ -8,6 +8,9 @@
 namespace grelvin {
 namespace {
 
+// What both sequences show first, for a second: the whole figure under the gallows.
+constexpr const char* kStandingFigureLine = "Grel Vin stands whole under the gallows.";
+
 // The right arm and hand of the stepped-down figure, lowered and raised for the wave: the raised
 // one is the lowered one mirrored about the shoulder height.
 constexpr std::array<FigurePrimitive, 2> kLoweredRightArm{{
@@ -98,15 +101,17 @@ void playWinSequence(Services& services, const PuzzleState& state) {
   services.setMode(ScreenMode::Cga4);
   services.clearScreen();
   drawStandingFigure(services);
+  services.narrate(kStandingFigureLine);
   services.sleepSeconds(1);
 
   services.clearScreen();
   drawFigureWithoutGallows(services);
+  services.narrate("The gallows is gone: Grel Vin stands free.");
   services.sleepSeconds(1);
 
   services.clearScreen();
   drawAll(services, kSteppedDownFigure);
-  services.narrate("The gallows is gone: Grel Vin steps down and waves.");
+  services.narrate("Grel Vin steps down and waves.");
   services.sleepSeconds(1);
 
   // A key cuts a wait short but skips no wave: the count starts afresh on every win.
@@ -134,6 +139,7 @@ void playLoseSequence(Services& services) {
   services.setMode(ScreenMode::Cga4);
   services.clearScreen();
   drawStandingFigure(services);
+  services.narrate(kStandingFigureLine);
   services.sleepSeconds(1);
 
   services.clearScreen();

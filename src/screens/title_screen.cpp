@@ -23,9 +23,13 @@ void showTitleScreen(Services& services) {
 
   const std::string indent(kBannerIndent, ' ');
   const std::string blockRow = indent + std::string(kBannerWidth, kFullBlock);
+  // The banner's blocks are a frame, not words: it is said as its words alone.
+  services.setNarrationQuiet(true);
   services.printText(blockRow, LineEnd::Yes);
   services.printText(indent + kFullBlock + " Welcome To Grel Vin " + kFullBlock, LineEnd::Yes);
   services.printText(blockRow, LineEnd::Yes);
+  services.setNarrationQuiet(false);
+  services.narrate("Welcome To Grel Vin");
   services.printText(std::string(kCreditIndent, ' ') + std::string(titleCreditLine), LineEnd::Yes);
   services.printText(std::string(kRightsIndent, ' ') + std::string(titleRightsLine), LineEnd::Yes);
 

@@ -247,10 +247,11 @@ TEST_P(ScreenReader, SpeaksOrNot) {
     return;
   }
   ASSERT_TRUE(gameWindow(game, environment)) << game.errorSoFar();
-  const std::string heard = speech.spokenWithin("1Plyr", c.speaks ? kStartSeconds : 1.0);
+  // The menu's first item, as a voice says it.
+  const std::string heard = speech.spokenWithin("1 player Game", c.speaks ? kStartSeconds : 1.0);
   game.sendSignal(SIGTERM);
   EXPECT_EQ(game.finish().exitStatus, 0);
-  EXPECT_EQ(heard.find("1Plyr") != std::string::npos, c.speaks) << heard;
+  EXPECT_EQ(heard.find("1 player Game") != std::string::npos, c.speaks) << heard;
 }
 
 INSTANTIATE_TEST_SUITE_P(

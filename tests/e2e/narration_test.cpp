@@ -12,6 +12,7 @@
 
 #include "support/run_program.h"
 #include "support/test_folder.h"
+#include "support/x_server.h"
 
 namespace grelvin {
 namespace {
@@ -103,6 +104,72 @@ TEST_F(Narration, HeldMessagesWaitForAKeyWhichTheNextEntryReceives) {
     row.erase(row.find_last_not_of(' ') + 1);
     EXPECT_EQ(row, test.row21) << test.keys;
   }
+}
+
+// Today's puzzle is the one of the date asked for, with narration as without: the result line
+// names the date and the same outcome.
+TEST_F(Narration, PlaysTodaysPuzzleOfTheDateAskedFor) {
+  const std::string keys =
+      "{Space}0{Enter}1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}6{Enter}7{Enter}8{Enter}9{Enter}"
+      "{pause 20}n{Enter}";
+  const auto resultLine = [](const std::string& output) {
+    const std::size_t start = output.find("Grel Vin 2026-03-05: ");
+    return start == std::string::npos ? std::string("none in:\n" + output)
+                                      : output.substr(start, output.find('\n', start) - start);
+  };
+  const std::string plain =
+      resultLine(play({"--daily", "--date", "2026-03-05"}, keys).standardOutput);
+  EXPECT_EQ(plain.rfind("Grel Vin 2026-03-05: lost", 0), 0U) << plain;
+  for (const std::vector<std::string>& narrated : {std::vector<std::string>{"--narration", "-"},
+                                                   std::vector<std::string>{"--hold-messages"}}) {
+    std::vector<std::string> options = {"--daily", "--date", "2026-03-05"};
+    options.insert(options.end(), narrated.begin(), narrated.end());
+    EXPECT_EQ(resultLine(play(options, keys).standardOutput), plain);
+  }
+}
+
+// A reader of the narration that goes away ends the narration alone: the game plays to its end,
+// says so once, writes its screenshot and counts its round.
+TEST_F(Narration, ToAReaderThatGoesAwayStopsWhileTheGamePlaysOnAndWritesEverything) {
+  const std::string command =
+      std::string("'") + GRELVIN_BINARY +
+      "' --headless --narration - --keys "
+      "'{Space}{Space}0{Enter}1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}6{Enter}7{Enter}8{Enter}"
+      "9{Enter}{pause 20}n{Enter}' --screenshot '" +
+      file("shot.png") + "' --stats-file '" + file("statistics") +
+      "' | head -1; exit ${PIPESTATUS[0]}";
+  ProgramLaunch launch;
+  launch.arguments = {"bash", "-c", command};
+  const ProgramResult result = runProgram(launch);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  EXPECT_EQ(result.standardOutput, "G R E L V I N\n");
+  const std::string gone = "the narration's reader has gone";
+  const std::size_t said = result.standardError.find(gone);
+  EXPECT_NE(said, std::string::npos) << result.standardError;
+  EXPECT_EQ(result.standardError.find(gone, said + 1), std::string::npos) << result.standardError;
+  EXPECT_TRUE(std::filesystem::file_size(file("shot.png")) > 0);
+  EXPECT_NE(readWhole(file("statistics")).find("\t1\t0\t"), std::string::npos)
+      << readWhole(file("statistics"));
+}
+
+// On a terminal the handover to the solver clears the screen and its scrollback, so that the
+// setter's word cannot be read there; the lines after it are the title screen's.
+TEST_F(Narration, OnATerminalClearsTheScreenAndScrollbackAtTheHandover) {
+  if (!onPath("script")) {
+    GTEST_SKIP() << "needs script (Debian package bsdutils) for a terminal";
+  }
+  const std::string command = std::string("'") + GRELVIN_BINARY +
+                              "' --headless --narration - --keys '" + kTwoPlayerScript + "'";
+  ProgramLaunch launch;
+  launch.arguments = {"script", "--quiet", "--return", "--command", command, "/dev/null"};
+  const ProgramResult result = runProgram(launch);
+  EXPECT_EQ(result.exitStatus, 0) << result.standardError;
+  const std::string& terminal = result.standardOutput;
+  const std::size_t cleared = terminal.find("\x1b[H\x1b[2J\x1b[3J");
+  ASSERT_NE(cleared, std::string::npos) << terminal;
+  EXPECT_LT(terminal.find("The puzzle is: rocky"), cleared);
+  EXPECT_EQ(terminal.find("Welcome To Grel Vin"), terminal.find_first_not_of("\r\n", cleared + 11));
+  EXPECT_EQ(terminal.find("\x1b[", cleared + 11), std::string::npos) << "cleared once";
 }
 
 // A narration file that cannot be written costs no game: the run stops before it starts.

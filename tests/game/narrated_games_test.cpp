@@ -40,7 +40,7 @@ struct TwoPlayerPuzzle {
 };
 
 // A backend with a virtual clock whose keys come from a listener of the narration.
-class ListeningPlayer : public Backend {
+class ListeningPlayer : public Backend, public NarrationListener {
  public:
   ListeningPlayer(int menuItem, Strategy strategy, std::optional<TwoPlayerPuzzle> puzzle,
                   double clockSeconds)
@@ -65,8 +65,7 @@ class ListeningPlayer : public Backend {
   }
   void startTone(double /*frequencyHertz*/, double /*durationSeconds*/) override {}
 
-  NarrationWishes narrationWishes() override { return {true, false}; }
-  void narrate(std::string_view line) override {
+  void narrate(std::string_view line, bool /*unchanged*/) override {
     lines_.emplace_back(line);
     answer(lines_.back());
   }
@@ -203,6 +202,7 @@ TEST_P(NarratedGames, ArePlayedFromTheNarrationAlone) {
   const NarratedGame& game = GetParam();
   ListeningPlayer player(game.menuItem, game.strategy, game.puzzle, game.clockSeconds);
   Services services(player);
+  services.narration().listen(player);
   PuzzleState state;
   try {
     runGameFlow(services, state);

@@ -1,10 +1,12 @@
-// Narration lines from printed text: plain words, and a row printed in pieces reads as one line.
+// Narration lines from printed text: plain words, a row printed in pieces reads as one line, the
+// round's summary marks what did not change since the last turn, and F2 says it all again.
 
 #include "platform/narration.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace grelvin {
@@ -24,58 +26,94 @@ TEST_P(PlainLines, AreTheWordsOfTheRow) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PlainLines,
-    testing::Values(
-        PlainCase{"PromptLosesItsTrailingBlanks", "Letter:  ", "Letter:"},
-        PlainCase{"BannerBlocksAreDropped", "      \xDB Welcome To Grel Vin \xDB",
-                  "Welcome To Grel Vin"},
-        PlainCase{"BlockRowSaysNothing", std::string(6, ' ') + std::string(23, '\xDB'), ""},
-        PlainCase{"RunsOfBlanksAreOne", "solve it.  The 1 plyr game", "solve it. The 1 plyr game"},
-        PlainCase{"AccentsBecomeUnicode", "caf\x82", "caf\xC3\xA9"},
-        PlainCase{"TabsAreBlanks", "a\tb", "a b"}),
+    testing::Values(PlainCase{"PromptLosesItsTrailingBlanks", "Letter:  ", "Letter:"},
+                    PlainCase{"BlocksAndShadesOfAWordAreKept", "There is 5 \xDB\xB0\xDF's",
+                              "There is 5 \xE2\x96\x88\xE2\x96\x91\xE2\x96\x80's"},
+                    PlainCase{"RunsOfBlanksAreOne", "solve it.  The 1 plyr game",
+                              "solve it. The 1 plyr game"},
+                    PlainCase{"AccentsBecomeUnicode", "caf\x82", "caf\xC3\xA9"},
+                    PlainCase{"TabsAreBlanks", "a\tb", "a b"}),
     [](const testing::TestParamInfo<PlainCase>& info) { return info.param.name; });
 
-class ListeningBackend : public Backend {
+// Writes down what it hears: "<turn>" and "<screen>" for new screens, "=" before an unchanged line.
+class Listener : public NarrationListener {
  public:
-  double nowSeconds() override { return 0; }
-  double startTimeOfDaySeconds() override { return 0; }
-  void present(const Frame& /*frame*/) override {}
-  void collectKeys(bool /*reading*/, std::vector<std::string>& /*pressed*/) override {}
-  void waitUntil(double /*deadlineSeconds*/) override {}
-  void startTone(double /*hertz*/, double /*seconds*/) override {}
-  void narrate(std::string_view line) override { said.emplace_back(line); }
-  void narrateNewScreen(bool newTurn) override { said.push_back(newTurn ? "<turn>" : "<screen>"); }
+  void narrate(std::string_view line, bool unchanged) override {
+    std::string heard(unchanged ? "=" : "");
+    heard += line;
+    said.push_back(std::move(heard));
+  }
+  void newScreen(bool newTurn) override { said.push_back(newTurn ? "<turn>" : "<screen>"); }
+  bool holdsMessages() override { return holding; }
 
   std::vector<std::string> said;
+  bool holding = false;
 };
 
-TEST(Narration, SaysARowPrintedInPiecesOnceAndRepeatsTheSummaryAndThePrompt) {
-  ListeningBackend backend;
-  Narration narration(backend, true);
+void sayTurn(Narration& narration, const std::string& guessesLeft, const std::string& figure) {
+  narration.screenCleared();
   narration.startRoundSummary();
   narration.printed("There are", false);
   narration.printed(" 7 ", false);
   narration.printed("letters in the puzzle.", true);
-  narration.say("Figure: none yet.");
+  narration.printed(guessesLeft, true);
+  narration.say(figure);
   narration.endRoundSummary();
   narration.printed("Letter:  ", false);
   narration.readingKeys();
-  narration.printed("e", true);
-  narration.printed("Cleared before it showed", false);
-  narration.screenCleared();
-  narration.repeat();
-  EXPECT_EQ(backend.said,
-            (std::vector<std::string>{
-                "<turn>", "There are 7 letters in the puzzle.", "Figure: none yet.", "Letter:", "e",
-                "<screen>", "There are 7 letters in the puzzle.", "Figure: none yet.", "Letter:"}));
 }
 
-TEST(Narration, SaysNothingWhenNoOneListens) {
-  ListeningBackend backend;
-  Narration narration(backend, false);
+TEST(Narration, MarksTheSummaryLinesThatDidNotChangeAndRepeatsItAllWithTheLettersTried) {
+  Listener listener;
+  Narration narration;
+  narration.listen(listener);
+  narration.screenCleared();  // the title screen before the round
+  sayTurn(narration, "You have 5 guesses left.", "Figure: none yet.");
+  narration.printed("q", true);
+  narration.printed("Sorry there are no q's", true);
+  narration.setTriedLetters("q\x81");
+  sayTurn(narration, "You have 4 guesses left.", "Figure: head.");
+  narration.repeat();
+  EXPECT_EQ(listener.said,
+            (std::vector<std::string>{
+                "<turn>", "There are 7 letters in the puzzle.", "You have 5 guesses left.",
+                "Figure: none yet.", "Letter:", "q", "Sorry there are no q's", "<turn>",
+                "=There are 7 letters in the puzzle.", "You have 4 guesses left.", "Figure: head.",
+                "Letter:", "There are 7 letters in the puzzle.", "You have 4 guesses left.",
+                "Figure: head.", "Tried so far: q, \xC3\xBC.", "Letter:"}));
+}
+
+TEST(Narration, SaysARoundAfterAnotherScreenWhole) {
+  Listener listener;
+  Narration narration;
+  narration.listen(listener);
+  sayTurn(narration, "You have 5 guesses left.", "Figure: none yet.");
+  narration.screenCleared();  // the round's end, the outcome, the next title screen
+  narration.say("Welcome To Grel Vin");
+  sayTurn(narration, "You have 5 guesses left.", "Figure: none yet.");
+  for (const std::string& line : listener.said) {
+    EXPECT_NE(line.front(), '=') << line;
+  }
+}
+
+TEST(Narration, SaysNothingAndHoldsNothingWhenNoOneListens) {
+  Narration narration;
+  EXPECT_FALSE(narration.enabled());
   narration.printed("There are", true);
   narration.say("Figure: none yet.");
   narration.repeat();
-  EXPECT_TRUE(backend.said.empty());
+  EXPECT_FALSE(narration.holdsMessages());
+  narration.holdMessages(true);
+  EXPECT_TRUE(narration.holdsMessages());
+}
+
+TEST(Narration, HoldsMessagesWhenAListenerAsksForEachMessage) {
+  Listener listener;
+  Narration narration;
+  narration.listen(listener);
+  EXPECT_FALSE(narration.holdsMessages());
+  listener.holding = true;
+  EXPECT_TRUE(narration.holdsMessages());
 }
 
 }  // namespace

@@ -324,8 +324,11 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
     await press(page, 'F2');
     await page.waitForFunction(() => window.heardLines.at(-1) === 'Letter:');
     const lines = await narrated(page);
-    assert.deepEqual(lines.slice(-6), lines.slice(-14, -8));
-    assert.equal(lines.at(-3), 'Puzzle: blank, blank, blank, blank, blank.');
+    const repeated = lines.slice(-7);
+    assert.equal(repeated.at(-2), 'Tried so far: e.');
+    assert.deepEqual(repeated.filter((line) => !line.startsWith('Tried so far:')),
+                     lines.slice(-15, -9));
+    assert.equal(lines.at(-4), 'Puzzle: blank, blank, blank, blank, blank.');
 
     for (const letter of 'rocky') {
       await enter(page, letter);

@@ -7,25 +7,15 @@
 
 namespace grelvin {
 
-struct SpeechDispatcherVoice::Service {};
+struct SpeechDispatcherVoice::Speaker {};
 
 SpeechDispatcherVoice::SpeechDispatcherVoice() {
-  fail("this system has none");
+  std::cerr << "grelvin: speech is off: speech-dispatcher is not available (this system has "
+               "none); playing on without it\n";
 }
 
 SpeechDispatcherVoice::~SpeechDispatcherVoice() = default;
 
-bool SpeechDispatcherVoice::speaking() const {
-  return false;
-}
-
-void SpeechDispatcherVoice::fail(const std::string& reason) {
-  std::cerr << "grelvin: speech is off: speech-dispatcher is not available (" << reason
-            << "); playing on without it\n";
-}
-
-void SpeechDispatcherVoice::narrate(std::string_view /*line*/) {}
-
-void SpeechDispatcherVoice::narrateNewScreen(bool /*newTurn*/) {}
+void SpeechDispatcherVoice::narrate(std::string_view /*line*/, bool /*unchanged*/) {}
 
 }  // namespace grelvin

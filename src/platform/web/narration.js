@@ -46,6 +46,9 @@ export function createNarration({region, description, readAloud, holdMessages}) 
   return Object.freeze({
     say,
     newScreen,
+    // The setter hands over to the solver: nothing the setter typed stays readable, whatever
+    // comes next.
+    handover: newScreen,
     holdsMessages: () => holdMessages.checked,
     // The player pressed a key for the game: what is still spoken has been moved past.
     playerKey() {

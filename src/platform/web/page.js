@@ -277,6 +277,7 @@ const page = {
 
   narrate: narration.say,
   narrateNewScreen: narration.newScreen,
+  narrateHandover: narration.handover,
   holdsMessages: narration.holdsMessages,
   textRows: lowVision.textRows,
   highContrast: () => lowVision.highContrast,

@@ -12,6 +12,7 @@
 
 #include "platform/codepage437.h"
 #include "platform/keys.h"
+#include "platform/spoken_text.h"
 
 // The JavaScript side of the backend. Each function hands over to the page object of page.js;
 // pointers are offsets into the wasm memory (HEAPU8, HEAP32).
@@ -88,8 +89,11 @@ EM_JS(void, grelvin_page_input_awaited, (int awaited, const char* triedLetters),
 
 // The oldest press on the picture not yet taken, as y * 320 + x, or -1 when there is none.
 EM_JS(int, grelvin_page_take_picture_press, (), { return Module.grelvinPage.takePicturePress(); });
-EM_JS(void, grelvin_page_narrate, (const char* line),
-      { Module.grelvinPage.narrate(UTF8ToString(line)); });
+// A narration line as shown, whether it says again what the last turn said, and the line as a
+// voice should be given it.
+EM_JS(void, grelvin_page_narrate, (const char* line, int unchanged, const char* spoken), {
+  Module.grelvinPage.narrate(UTF8ToString(line), Boolean(unchanged), UTF8ToString(spoken));
+});
 
 EM_JS(void, grelvin_page_narrate_new_screen, (int newTurn),
       { Module.grelvinPage.narrateNewScreen(Boolean(newTurn)); });
@@ -101,6 +105,14 @@ EM_JS(void, grelvin_page_text_rows, (const char* rows),
 EM_JS(int, grelvin_page_high_contrast, (), { return Module.grelvinPage.highContrast() ? 1 : 0; });
 
 EM_JS(int, grelvin_page_holds_messages, (), { return Module.grelvinPage.holdsMessages() ? 1 : 0; });
+
+// The solver takes over: the page forgets what the setter typed (a page without the call has
+// nothing to forget).
+EM_JS(void, grelvin_page_narrate_handover, (), {
+  if (Module.grelvinPage.narrateHandover) {
+    Module.grelvinPage.narrateHandover();
+  }
+});
 
 EM_JS(void, grelvin_page_ended, (), { Module.grelvinPage.ended(); });
 
@@ -220,16 +232,20 @@ std::optional<PicturePoint> WebBackend::takePicturePress() {
   return PicturePoint{press % kScreenWidth, press / kScreenWidth};
 }
 
-Backend::NarrationWishes WebBackend::narrationWishes() {
-  return {true, grelvin_page_holds_messages() != 0};
+bool WebBackend::holdsMessages() {
+  return grelvin_page_holds_messages() != 0;
 }
 
-void WebBackend::narrate(std::string_view line) {
-  grelvin_page_narrate(std::string(line).c_str());
+void WebBackend::narrate(std::string_view line, bool unchanged) {
+  grelvin_page_narrate(std::string(line).c_str(), unchanged ? 1 : 0, spokenLine(line).c_str());
 }
 
-void WebBackend::narrateNewScreen(bool newTurn) {
+void WebBackend::newScreen(bool newTurn) {
   grelvin_page_narrate_new_screen(newTurn ? 1 : 0);
+}
+
+void WebBackend::handedOver() {
+  grelvin_page_narrate_handover();
 }
 
 void WebBackend::showEnded() {

@@ -7,6 +7,7 @@
 
 #include "platform/backend.h"
 #include "platform/display.h"
+#include "platform/narration.h"
 
 namespace grelvin {
 
@@ -15,7 +16,7 @@ namespace grelvin {
 // and tones are square waves through Web Audio. The page's side of each call is in page.js (the
 // object Module.grelvinPage); web_backend.cpp holds the JavaScript glue. The page's letter board
 // follows what the game waits for.
-class WebBackend : public Backend {
+class WebBackend : public Backend, public NarrationListener {
  public:
   WebBackend();
 
@@ -27,10 +28,12 @@ class WebBackend : public Backend {
   void keyTaken() override;
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
-  // The page always narrates (its live region and the canvas's label); its switch holds messages.
-  NarrationWishes narrationWishes() override;
-  void narrate(std::string_view line) override;
-  void narrateNewScreen(bool newTurn) override;
+  // The page always listens to the narration (its live region and the canvas's label); its
+  // switch holds messages.
+  void narrate(std::string_view line, bool unchanged) override;
+  void newScreen(bool newTurn) override;
+  void handedOver() override;
+  bool holdsMessages() override;
   void inputAwaited(const AwaitedInputNotice& notice) override;
   std::optional<PicturePoint> takePicturePress() override;
 

@@ -238,6 +238,7 @@ int main() {
   });
   grelvin::Services services(backend);
   backend.followPage(services.display());
+  services.narration().listen(backend);
   page.services = &services;
   runForThePage = &page;
   grelvin_show_statistics();
