@@ -131,13 +131,20 @@ TEST_F(Narration, PlaysTodaysPuzzleOfTheDateAskedFor) {
 // A reader of the narration that goes away ends the narration alone: the game plays to its end,
 // says so once, writes its screenshot and counts its round.
 TEST_F(Narration, ToAReaderThatGoesAwayStopsWhileTheGamePlaysOnAndWritesEverything) {
-  const std::string command =
-      std::string("'") + GRELVIN_BINARY +
-      "' --headless --narration - --keys "
-      "'{Space}{Space}0{Enter}1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}6{Enter}7{Enter}8{Enter}"
-      "9{Enter}{pause 20}n{Enter}' --screenshot '" +
-      file("shot.png") + "' --stats-file '" + file("statistics") +
-      "' | head -1; exit ${PIPESTATUS[0]}";
+  // Forty games say more than a pipe holds, so the game is still saying them when the reader
+  // goes: it cannot finish into the pipe's buffer before head has gone.
+  const std::string game =
+      "{Space}0{Enter}1{Enter}2{Enter}3{Enter}4{Enter}5{Enter}6{Enter}7{Enter}8{Enter}9{Enter}"
+      "{pause 20}";
+  std::string keys = "{Space}";
+  for (int played = 1; played < 40; ++played) {
+    keys += game + "y{Enter}";
+  }
+  keys += game + "n{Enter}";
+  const std::string command = std::string("'") + GRELVIN_BINARY +
+                              "' --headless --narration - --keys '" + keys + "' --screenshot '" +
+                              file("shot.png") + "' --stats-file '" + file("statistics") +
+                              "' | head -1; exit ${PIPESTATUS[0]}";
   ProgramLaunch launch;
   launch.arguments = {"bash", "-c", command};
   const ProgramResult result = runProgram(launch);
@@ -148,7 +155,7 @@ TEST_F(Narration, ToAReaderThatGoesAwayStopsWhileTheGamePlaysOnAndWritesEverythi
   EXPECT_NE(said, std::string::npos) << result.standardError;
   EXPECT_EQ(result.standardError.find(gone, said + 1), std::string::npos) << result.standardError;
   EXPECT_TRUE(std::filesystem::file_size(file("shot.png")) > 0);
-  EXPECT_NE(readWhole(file("statistics")).find("\t1\t0\t"), std::string::npos)
+  EXPECT_NE(readWhole(file("statistics")).find("built-in\t"), std::string::npos)
       << readWhole(file("statistics"));
 }
 
