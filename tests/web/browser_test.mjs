@@ -1002,7 +1002,8 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  test('the form refuses what the two-player game refuses; a damaged link says so', async () => {
+  test('the form refuses what the two-player game refuses; a link it cannot play says why',
+       async () => {
     const page = await openPage();
     await page.goto(site.url);
     await waitForReading(page);
@@ -1016,11 +1017,18 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     assert.match(await page.locator('#share-fault').innerText(), /at most 23 characters/);
     assert.equal(await page.locator('#share-made').isVisible(), false);
 
+    // Each link opens the menu, as the desktop does with the same code, and says why.
     const code = desktopCode('coffee', 'Drinks', '7');
-    const damaged = code.slice(0, 5) + (code[5] === 'A' ? 'B' : 'A') + code.slice(6);
-    await page.goto(`${site.url}#challenge=${damaged}`);
-    await expectAsHeadless(page, '', {args: ['--challenge', damaged]});
-    assert.equal(await page.locator('#share-status-text').innerText(), 'this code is damaged');
+    for (const [refused, said] of [
+      [code.slice(0, 5) + (code[5] === 'A' ? 'B' : 'A') + code.slice(6), 'this code is damaged'],
+      [`${code}\n`, 'this code is damaged'],
+      [`2${code.slice(1)}`, 'this code was made by a newer Grel Vin'],
+    ]) {
+      await page.goto('about:blank');
+      await page.goto(`${site.url}#challenge=${encodeURIComponent(refused)}`);
+      await expectAsHeadless(page, '', {args: ['--challenge', refused]});
+      assert.equal(await page.locator('#share-status-text').innerText(), said, refused);
+    }
 
     // The result offered is the day's first, however often today's puzzle is played.
     const offered = await page.evaluate(() => {
