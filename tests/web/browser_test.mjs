@@ -61,6 +61,15 @@ const kConformanceCases = readFileSync(
       return {name, keys};
     });
 
+// Today's puzzle for a few dates, pinned for every build (the native tests read it too).
+const kDailyPuzzles = readFileSync(
+    fileURLToPath(new URL('../data/daily_puzzles.tsv', import.meta.url)), 'utf8')
+    .split('\n').filter((line) => line !== '' && !line.startsWith('#'))
+    .map((line) => {
+      const [date, answer, category, guesses] = line.split('\t');
+      return {date, answer, category, guesses: Number(guesses)};
+    });
+
 const workDirectory = mkdtempSync(join(tmpdir(), 'grelvin-web-test-'));
 let browser;
 let site;
@@ -1002,7 +1011,8 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  test('the form refuses what the two-player game refuses; a damaged link says so', async () => {
+  test('the form refuses what the two-player game refuses; a link it cannot play says why',
+       async () => {
     const page = await openPage();
     await page.goto(site.url);
     await waitForReading(page);
@@ -1016,11 +1026,18 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     assert.match(await page.locator('#share-fault').innerText(), /at most 23 characters/);
     assert.equal(await page.locator('#share-made').isVisible(), false);
 
+    // Each link opens the menu, as the desktop does with the same code, and says why.
     const code = desktopCode('coffee', 'Drinks', '7');
-    const damaged = code.slice(0, 5) + (code[5] === 'A' ? 'B' : 'A') + code.slice(6);
-    await page.goto(`${site.url}#challenge=${damaged}`);
-    await expectAsHeadless(page, '', {args: ['--challenge', damaged]});
-    assert.equal(await page.locator('#share-status-text').innerText(), 'this code is damaged');
+    for (const [refused, said] of [
+      [code.slice(0, 5) + (code[5] === 'A' ? 'B' : 'A') + code.slice(6), 'this code is damaged'],
+      [`${code}\n`, 'this code is damaged'],
+      [`2${code.slice(1)}`, 'this code was made by a newer Grel Vin'],
+    ]) {
+      await page.goto('about:blank');
+      await page.goto(`${site.url}#challenge=${encodeURIComponent(refused)}`);
+      await expectAsHeadless(page, '', {args: ['--challenge', refused]});
+      assert.equal(await page.locator('#share-status-text').innerText(), said, refused);
+    }
 
     // The result offered is the day's first, however often today's puzzle is played.
     const offered = await page.evaluate(() => {
@@ -1058,6 +1075,29 @@ describe('sharing in Chromium', {concurrency: true}, () => {
     assert.match(expected.output, new RegExp(`^Grel Vin ${date}: (won|lost) with `));
     await closePage(page);
   });
+
+  // The page's clock is set to noon of the date; the round is the pinned one, and guessing the
+  // answer's letters alone wins it with the line a flawless game shares.
+  for (const {date, answer, category, guesses} of kDailyPuzzles) {
+    test(`today's puzzle on ${date} is the pinned ${answer}`, async () => {
+      const page = await openPage();
+      const [year, month, day] = date.split('-').map(Number);
+      await page.clock.setFixedTime(new Date(year, month - 1, day, 12));
+      await page.goto(`${site.url}#daily`);
+      const comparison = {args: ['--daily', '--date', date]};
+      await expectAsHeadless(page, '', comparison);
+      const script = await playKeys(page, '', 'x', comparison);
+      const round = await headless(script, 43200, comparison.args);
+      assert.match(round.text, new RegExp(`There are ${answer.length} letters in the puzzle\\.`));
+      assert.match(round.text, new RegExp(`The Category is: ${category} `));
+      assert.match(round.text, new RegExp(`You have ${guesses} guesses left\\.`));
+      await guessUntilPrompt(page, script, winningGuesses(answer), comparison);
+      await page.waitForFunction(() => !document.getElementById('share-status').hidden);
+      assert.equal(await page.locator('#share-status-text').innerText(),
+                   `Grel Vin ${date}: won with 0 misses of ${guesses} guesses`);
+      await closePage(page);
+    });
+  }
 
   test('a list in another language: the board shows exactly its letters beyond a to z, taps ' +
        "guess them, and #daily&puzzles=de is the desktop's German puzzle of the date", async () => {

@@ -2,8 +2,9 @@
 // session (also of a challenge or today's puzzle), downloaded and replayed by the headless
 // program, ends on the page's last picture; the downloaded picture is that picture enlarged by
 // whole pixels to 4:3; a recording made with Record and Stop holds the frames and delays of the
-// headless recording of the session over the same stretch; the statistics count a won and a lost game across page loads, set damaged
-// ones aside, and survive export, clear, import.
+// headless recording of the session over the same stretch; the statistics count a won and a
+// lost game across page loads, set damaged ones aside, and survive export, clear, import; an
+// import no games could have written, or over 1 MiB, is refused and the kept ones stay.
 //
 // Usage: node keep_test.mjs --site build/web/site --grelvin build/web/host-tools/grelvin
 //                           [--chromium /usr/bin/chromium]
@@ -318,7 +319,8 @@ describe('keeping in Chromium', {concurrency: true}, () => {
     await closePage(page);
   });
 
-  test('statistics: a won and a lost game, damaged ones set aside, export, clear, import',
+  test('statistics: a won and a lost game, damaged ones set aside, export, clear, import, ' +
+       'impossible imports refused',
        async () => {
     const page = await openPage();
     await page.evaluate(() => localStorage.setItem('grelvin-statistics', 'not statistics'));
@@ -351,16 +353,49 @@ describe('keeping in Chromium', {concurrency: true}, () => {
           await Promise.all([page.waitForEvent('filechooser'), page.click('#keep-import')]);
       await chooser.setFiles(path);
     };
-    const notStatistics = join(workDirectory, 'not-statistics.txt');
-    writeFileSync(notStatistics, 'grelvin statistics 1\ntwo-player\tmany\n');
-    await importFrom(notStatistics);
-    await page.waitForFunction(() => /no Grel Vin statistics/.test(
-        document.getElementById('keep-status').textContent));
-    await importFrom(exported);
-    await page.waitForFunction((shown) => document.getElementById('keep-statistics-table')
-        .textContent === shown, table);
+    const importGood = async () => {
+      await importFrom(exported);
+      await page.waitForFunction((shown) => document.getElementById('keep-statistics-table')
+          .textContent === shown, table);
+      assert.equal(await page.textContent('#keep-status'), 'The statistics are imported.');
+      assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
+    };
+    await importGood();
+
+    // Texts no games could have written, or longer than 1 MiB, are refused as the desktop
+    // refuses them, the kept statistics stay, and a good import after one says so anew. The
+    // long one is sources of no games, one a line, up to the first text over 1 MiB.
+    const kMostBytes = 1 << 20;
+    let large = 'grelvin statistics 1\n';
+    while (large.length <= kMostBytes) {
+      large += `list ${large.length}${'\t0'.repeat(14)}\n`;
+    }
+    const refusedCases = [
+      ['not-statistics', 'grelvin statistics 1\ntwo-player\tmany\n'],
+      // played, won, current streak, best streak, then the wins by misses 0 to 9
+      ['streak-above-best',
+       `grelvin statistics 1\ntwo-player\t3\t2\t2\t1\t1\t1${'\t0'.repeat(8)}\n`],
+      ['best-above-won', `grelvin statistics 1\ntwo-player\t3\t1\t0\t2\t1${'\t0'.repeat(9)}\n`],
+      ['over-a-mebibyte', large],
+    ];
+    for (const [name, text] of refusedCases) {
+      const path = join(workDirectory, `${name}.txt`);
+      writeFileSync(path, text);
+      await importFrom(path);
+      await page.waitForFunction(() => /no Grel Vin statistics/.test(
+          document.getElementById('keep-status').textContent));
+      assert.equal(await page.textContent('#keep-statistics-table'), table, name);
+      assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1], name);
+      await importGood();
+    }
+    // The same lines cut to 1 MiB are taken.
+    const fitting = join(workDirectory, 'a-mebibyte.txt');
+    writeFileSync(fitting, large.slice(0, large.lastIndexOf('\n', kMostBytes - 1) + 1));
+    await importFrom(fitting);
+    await page.waitForFunction(() => /^list 21 /m.test(
+        document.getElementById('keep-statistics-table').textContent));
     assert.equal(await page.textContent('#keep-status'), 'The statistics are imported.');
-    assert.deepEqual(await keptCounts(page, 'two-player'), [2, 1, 0, 1]);
+    assert.equal(await keptCounts(page, 'two-player'), null);
     await closePage(page);
   });
 

@@ -152,8 +152,9 @@ export function createShare({exported}) {
                  false);
     },
 
-    damaged() {
-      showStatus('this code is damaged', false);
+    // A code the game cannot play: `reason` says why ("this code is damaged").
+    refused(reason) {
+      showStatus(reason, false);
     },
 
     field(index) {

@@ -37,7 +37,9 @@ EM_JS(int, grelvin_share_challenge_code, (char* out, int capacity), {
   return Module.grelvinCopyText(HEAPU8, Module.grelvinShare.opening().code, out, capacity);
 });
 
-EM_JS(void, grelvin_share_damaged, (), { Module.grelvinShare.damaged(); });
+// A code the game cannot play, and why ("this code is damaged").
+EM_JS(void, grelvin_share_refused, (const char* reason),
+      { Module.grelvinShare.refused(UTF8ToString(reason)); });
 
 EM_JS(void, grelvin_share_daily_unavailable, (), { Module.grelvinShare.dailyUnavailable(); });
 
@@ -108,7 +110,7 @@ void storeStatistics(const grelvin::Statistics& statistics) {
 }
 
 // The page's stores: the statistics in the browser's storage (each round added to them as they
-// are then, so that another tab's rounds are not lost), today's result and a damaged code said
+// are then, so that another tab's rounds are not lost), today's result and a refused code said
 // on the page.
 class PageStores : public grelvin::RunStores {
  public:
@@ -124,8 +126,9 @@ class PageStores : public grelvin::RunStores {
     const std::string dayStart = line.substr(0, line.find(':') + 1);
     grelvin_share_daily_result(line.c_str(), dayStart.c_str(), std::string(languageCode).c_str());
   }
-  // The page says its own sentence for a code it cannot play.
-  void challengeRefused(std::string_view /*reason*/) override { grelvin_share_damaged(); }
+  void challengeRefused(std::string_view reason) override {
+    grelvin_share_refused(std::string(reason).c_str());
+  }
 };
 
 // The running game as the page's exported functions reach it, set up by main before the game
