@@ -30,11 +30,14 @@ let browser;
 // (The game says its first line well after the document has loaded: it loads its WebAssembly.)
 function listenToTheLiveRegion() {
   window.heardLines = [];
+  // The same lines as a voice says them.
+  window.heardSpoken = [];
   document.addEventListener('DOMContentLoaded', () => {
     new MutationObserver((changes) => {
       for (const change of changes) {
         for (const node of change.addedNodes) {
           window.heardLines.push(node.textContent);
+          window.heardSpoken.push(node.dataset.spoken);
         }
       }
     }).observe(document.getElementById('narration'), {childList: true});
@@ -197,11 +200,12 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
          await waitForReading(page);
          const lines = await narrated(page);
          const guess = lines.lastIndexOf('r');
+         // The answer, then only what changed since the last turn, then the prompt.
          assert.deepEqual(lines.slice(guess), [
-           'r', 'There is 1 r\'s', 'There are 5 letters in the puzzle.',
-           'The Category is: Movie Series', 'You have 5 guesses left.',
-           'Puzzle: r, blank, blank, blank, blank.', 'Figure: none yet.', 'Letter:',
+           'r', 'There is 1 r\'s', 'Puzzle: r, blank, blank, blank, blank.', 'Letter:',
          ]);
+         assert.match(await description(page),
+                      /You have 5 guesses left\. Puzzle: r, blank, blank, blank, blank\. Figure: none yet\. Letter:$/);
          assert.equal(await page.locator('#narration').getAttribute('aria-live'), 'polite');
 
          for (const letter of 'ocky') {
@@ -233,7 +237,9 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
                                           !speechSynthesis.pending,
                                     null, {timeout: 120000, polling: 50});
          const spoken = await page.evaluate(() => window.spokenLines);
-         assert.deepEqual(spoken.map((said) => said.text), await narrated(page));
+         assert.deepEqual(spoken.map((said) => said.text),
+                          await page.evaluate(() => window.heardSpoken));
+         assert.ok(spoken.some((said) => said.text === '1 player Game'), 'said as a person reads it');
          assert.deepEqual(spoken.filter((said) => said.end !== 'whole'), []);
          assert.ok(spoken.length > 20, `only ${spoken.length} lines were spoken`);
          await closePage(page);
@@ -326,8 +332,11 @@ describe('the page for players who cannot see it', {concurrency: true}, () => {
     const lines = await narrated(page);
     const repeated = lines.slice(-7);
     assert.equal(repeated.at(-2), 'Tried so far: e.');
-    assert.deepEqual(repeated.filter((line) => !line.startsWith('Tried so far:')),
-                     lines.slice(-15, -9));
+    assert.deepEqual(repeated, [
+      'There are 5 letters in the puzzle.', 'The Category is: Movie Series',
+      'You have 4 guesses left.', 'Puzzle: blank, blank, blank, blank, blank.',
+      'Figure: head, body.', 'Tried so far: e.', 'Letter:',
+    ]);
     assert.equal(lines.at(-4), 'Puzzle: blank, blank, blank, blank, blank.');
 
     for (const letter of 'rocky') {

@@ -25,20 +25,32 @@ export function createNarration({region, description, readAloud, holdMessages}) 
   });
   rememberedSwitch(holdMessages, 'grelvin.holdMessages', false);
 
-  function say(line) {
+  // The current screen's lines, for the picture's description.
+  let screenLines = [];
+
+  // `unchanged`: the line says again what the last turn said (the puzzle when no letter was
+  // found, say); the description keeps it, but it costs a listener no time. `spoken`: the line
+  // as a voice should say it ("E-mail" for "E~mail").
+  function say(line, unchanged = false, spoken = line) {
+    screenLines = [...screenLines, line].slice(-kMostLines);
+    description.textContent = screenLines.join(' ');
+    if (unchanged) {
+      return;
+    }
     const said = document.createElement('p');
     said.textContent = line;
+    said.dataset.spoken = spoken || line;
     region.appendChild(said);
     while (region.childElementCount > kMostLines) {
       region.firstElementChild.remove();
     }
-    description.textContent = [...region.children].map((kept) => kept.textContent).join(' ');
     if (speech && readAloud.checked) {
-      speech.speak(new SpeechSynthesisUtterance(line));
+      speech.speak(new SpeechSynthesisUtterance(spoken || line));
     }
   }
 
   function newScreen() {
+    screenLines = [];
     region.replaceChildren();
     description.textContent = '';
   }
