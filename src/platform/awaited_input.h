@@ -14,8 +14,17 @@ enum class AwaitedInput {
   AnyKeyToGoOn = 3,  // "press any key"
 };
 
+// The characters a line entry is there for: what a game controller offers to type in it.
+enum class EntryCharacters {
+  Letters = 0,  // lower-case letters: the setter's letters, the yes/no answers
+  Digits = 1,   // a number: the count of letters, the guesses
+  Text = 2,     // lower-case and capital letters and the space: the category
+};
+
 struct AwaitedInputNotice {
   AwaitedInput awaited = AwaitedInput::AnyKeyToGoOn;
+  // At a line entry (and the Letter prompt, always Letters): what it is there for.
+  EntryCharacters characters = EntryCharacters::Letters;
   // At the Letter prompt: the round's guesses of one character so far, each once, in the order
   // they were tried. Empty otherwise.
   std::string triedLetters;

@@ -285,8 +285,8 @@ auto Services::enterUntilAccepted(std::string_view prompt, Parser parse) -> decl
   }
 }
 
-std::string Services::inputLine(std::string_view prompt) {
-  announceInput({.awaited = AwaitedInput::LineEntry, .triedLetters = {}});
+std::string Services::inputLine(std::string_view prompt, EntryCharacters characters) {
+  announceInput({.awaited = AwaitedInput::LineEntry, .characters = characters, .triedLetters = {}});
   return enterText(prompt);
 }
 
@@ -296,7 +296,9 @@ std::string Services::enterText(std::string_view prompt) {
 }
 
 float Services::inputNumber(std::string_view prompt) {
-  announceInput({.awaited = AwaitedInput::LineEntry, .triedLetters = {}});
+  announceInput({.awaited = AwaitedInput::LineEntry,
+                 .characters = EntryCharacters::Digits,
+                 .triedLetters = {}});
   return *enterUntilAccepted(prompt,
                              [](std::string_view typed) { return parseEnteredNumber(typed); });
 }

@@ -44,7 +44,10 @@ class Services {
 
   // Line entry: prints the prompt as it is, echoes up to 255 characters until Enter, then goes
   // to the next row. Text it cannot take gets "Redo from start" and the prompt again.
-  std::string inputLine(std::string_view prompt);
+  // `characters`: what the entry is there for, told to the backend (a game controller offers
+  // those); it limits nothing typed.
+  std::string inputLine(std::string_view prompt,
+                        EntryCharacters characters = EntryCharacters::Letters);
   // As inputLine, for a number; an empty entry is 0.
   float inputNumber(std::string_view prompt);
   // As inputLine, for the round's guess; `triedLetters` are the round's guesses of one

@@ -106,7 +106,7 @@ Confirmation askConfirmation(Services& services) {
 void askCategory(Services& services, PuzzleState& state) {
   services.printText("Keep below 20 characters....", LineEnd::Yes);
   services.printText("", LineEnd::Yes);
-  state.category = services.inputLine(kCategoryPrompt);
+  state.category = services.inputLine(kCategoryPrompt, EntryCharacters::Text);
   services.clearScreen();
 }
 
