@@ -73,7 +73,7 @@ void ControllerMapping::step(int count, std::vector<std::string>& keys) {
 }
 
 void ControllerMapping::press(PadButton button, std::vector<std::string>& keys) {
-  if (button == PadButton::Back && narrationOn_) {
+  if (button == PadButton::Back) {
     keys.push_back(keys::kRepeatNarration);
     return;
   }

@@ -33,10 +33,11 @@ enum class PadButton {
 // there for (at the Letter prompt without the letters already tried); a new character starts
 // at the first of them (Down) or the last (Up). A ends the character, so that the next step
 // starts a new one; at the Letter prompt it guesses it (Enter). X and Start are Enter, B
-// Backspace. Back repeats the narration (F2) when narration is on.
+// Backspace. Back is F2, which repeats the narration when narration is on (the game ignores it
+// otherwise, and goes on from a "press any key" screen).
 class ControllerMapping {
  public:
-  explicit ControllerMapping(bool narrationOn = false) : narrationOn_(narrationOn) {}
+  ControllerMapping() = default;
 
   void inputAwaited(const AwaitedInputNotice& notice);
   // The keyboard typed: the character in place is the player's own now.
@@ -50,7 +51,6 @@ class ControllerMapping {
   std::string_view offered() const;
   bool isOffered(char character) const;
 
-  bool narrationOn_;
   AwaitedInputNotice awaited_;
   std::optional<char> inPlace_;
 };

@@ -74,46 +74,44 @@ TEST(ControllerMapping, ButtonsTypeWhatTheKeyboardWouldForEachPrompt) {
   struct Case {
     const char* name;
     AwaitedInputNotice awaited;
-    bool narrationOn;
     const char* buttons;
     const char* keys;  // as a key script
   };
   const AwaitedInputNotice menu{.awaited = AwaitedInput::MenuChoice, .triedLetters = {}};
   const AwaitedInputNotice anyKey{.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}};
   const Case cases[] = {
-      {"menu moves and chooses", menu, false, "vv^A", "{Down}{Down}{Up}{Space}"},
-      {"menu ignores the rest", menu, false, "<>BXKO", ""},
-      {"any button goes on", anyKey, false, "AOS", "{Space}{Space}{Space}"},
-      {"the letter in place is replaced", entry(EntryCharacters::Letters), false, "vvv",
+      {"menu moves and chooses", menu, "vv^A", "{Down}{Down}{Up}{Space}"},
+      {"menu ignores the rest", menu, "<>BXO", ""},
+      {"any button goes on", anyKey, "AOS", "{Space}{Space}{Space}"},
+      {"the letter in place is replaced", entry(EntryCharacters::Letters), "vvv",
        "a{Backspace}b{Backspace}c"},
-      {"a new letter from the end, around", entry(EntryCharacters::Letters), false, "^^v",
+      {"a new letter from the end, around", entry(EntryCharacters::Letters), "^^v",
        "z{Backspace}y{Backspace}z"},
-      {"past z comes a", entry(EntryCharacters::Letters), false, "^v", "z{Backspace}a"},
-      {"shoulders jump five", entry(EntryCharacters::Letters), false, "><<",
-       "e{Backspace}z{Backspace}u"},
-      {"A starts the next letter", entry(EntryCharacters::Letters), false, "^^Avvvvv^A",
+      {"past z comes a", entry(EntryCharacters::Letters), "^v", "z{Backspace}a"},
+      {"shoulders jump five", entry(EntryCharacters::Letters), "><<", "e{Backspace}z{Backspace}u"},
+      {"A starts the next letter", entry(EntryCharacters::Letters), "^^Avvvvv^A",
        "z{Backspace}ya{Backspace}b{Backspace}c{Backspace}d{Backspace}e{Backspace}d"},
-      {"X and Start end the line", entry(EntryCharacters::Letters), false, "vXvS",
-       "a{Enter}a{Enter}"},
-      {"B takes back what is typed", entry(EntryCharacters::Letters), false, "vAvBBv",
+      {"X and Start end the line", entry(EntryCharacters::Letters), "vXvS", "a{Enter}a{Enter}"},
+      {"B takes back what is typed", entry(EntryCharacters::Letters), "vAvBBv",
        "aa{Backspace}{Backspace}a"},
-      {"a number takes digits", entry(EntryCharacters::Digits), false, "vvAvX",
-       "0{Backspace}10{Enter}"},
-      {"digits around", entry(EntryCharacters::Digits), false, "^>", "9{Backspace}4"},
-      {"the category has capitals and the space", entry(EntryCharacters::Text), false, "^^A>>>>>>",
+      {"a number takes digits", entry(EntryCharacters::Digits), "vvAvX", "0{Backspace}10{Enter}"},
+      {"digits around", entry(EntryCharacters::Digits), "^>", "9{Backspace}4"},
+      {"the category has capitals and the space", entry(EntryCharacters::Text), "^^A>>>>>>",
        "{Space}{Backspace}Ze{Backspace}j{Backspace}o{Backspace}t{Backspace}y{Backspace}D"},
-      {"the Letter prompt guesses with A", letterPrompt(""), false, "vvA", "a{Backspace}b{Enter}"},
-      {"tried letters are skipped", letterPrompt("abz"), false, "v^^>",
+      {"the Letter prompt guesses with A", letterPrompt(""), "vvA", "a{Backspace}b{Enter}"},
+      {"tried letters are skipped", letterPrompt("abz"), "v^^>",
        "c{Backspace}y{Backspace}x"
        "{Backspace}f"},
-      {"A with no letter guesses nothing", letterPrompt(""), false, "AvX", "a{Enter}"},
-      {"Back repeats the narration", entry(EntryCharacters::Letters), true, "Kv", "{F2}a"},
-      {"Back repeats it on any screen", anyKey, true, "K", "{F2}"},
-      {"Back without narration", entry(EntryCharacters::Letters), false, "KO", ""},
+      {"A with no letter guesses nothing", letterPrompt(""), "AvX", "a{Enter}"},
+      // F2: the narration says the screen again when it is on; otherwise the game ignores it, or
+      // goes on at a "press any key".
+      {"Back repeats the narration", entry(EntryCharacters::Letters), "KvO", "{F2}a"},
+      {"Back on the menu", menu, "K", "{F2}"},
+      {"Back on any screen", anyKey, "K", "{F2}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ControllerMapping mapping(c.narrationOn);
+    ControllerMapping mapping;
     mapping.inputAwaited(c.awaited);
     std::vector<std::string> keys;
     for (const PadButton button : buttons(c.buttons)) {

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <span>
+
 namespace grelvin {
 
 // The backend's clock (seconds since it started, from SDL's performance counter) and timed
@@ -23,8 +25,13 @@ class EventClock {
   // before it.
   bool waitForEvent(double deadlineSeconds, SDL_Event& event) const;
 
-  // Watches the display's connection (a file descriptor) in timed waits, instead of SDL's wait.
+  // Watches the display's connection (a file descriptor) in every wait, instead of SDL's wait,
+  // which polls every millisecond while a game controller is plugged in.
   void watchDisplayConnection(int descriptor) { displayConnection_ = descriptor; }
+  // Watches these descriptors too, beside the display's connection (the game controllers': see
+  // GamePads); each is read away after a wake, before SDL looks for events. Valid until the next
+  // call.
+  void watchAlso(std::span<const int> descriptors) { alsoWatched_ = descriptors; }
 
   // The part of a timed wait that is slept rather than waited for with events.
   static constexpr double kPreciseTailSeconds = 0.003;
@@ -33,11 +40,13 @@ class EventClock {
 
  private:
   bool waitOnConnection(double deadlineSeconds, double remainingSeconds, SDL_Event& event) const;
+  bool takeEventAfterWaiting(double seconds, SDL_Event& event) const;
 
   Uint64 counterBase_;
   double counterFrequency_;
   double startTimeOfDay_;
   int displayConnection_ = -1;
+  std::span<const int> alsoWatched_;
 };
 
 }  // namespace grelvin

@@ -12,6 +12,7 @@
 #include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
+#include "platform/sdl/game_pads.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
@@ -99,14 +100,19 @@ struct SdlBackend::State {
   State& operator=(const State&) = delete;
 
   void handleEvent(const SDL_Event& event) {
+    if (pads.handleEvent(event, keyboard.otherKeys())) {
+      return;
+    }
     switch (event.type) {
       case SDL_QUIT:
         // Closing the window, SIGINT and SIGTERM.
         throw ProgramExit{0};
       case SDL_TEXTINPUT:
+        pads.keyboardUsed();
         keyboard.text(event.text.text);
         break;
       case SDL_KEYDOWN:
+        pads.keyboardUsed();
         switch (keyboard.keyDown(event.key)) {
           case Keyboard::Press::ToggleFullscreen:
             window.toggleFullscreen();
@@ -154,6 +160,7 @@ struct SdlBackend::State {
   EventClock clock;
   Speaker speaker;
   Keyboard keyboard;
+  GamePads pads;
   WindowCaptures captures;
   static constexpr std::size_t kMostPresses = 16;
   std::deque<PicturePoint> picturePresses;
@@ -204,12 +211,17 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
   Speaker& speaker = state_->speaker;
   const bool wakeForSpeaker = speaker.closeDueSeconds() < deadlineSeconds;
   SDL_Event event;
+  state_->clock.watchAlso(state_->pads.descriptors());
   if (state_->clock.waitForEvent(std::min(deadlineSeconds, speaker.closeDueSeconds()), event)) {
     state_->handleEvent(event);
   }
   if (wakeForSpeaker) {
     speaker.closeIfDone(state_->clock.nowSeconds());
   }
+}
+
+void SdlBackend::inputAwaited(const AwaitedInputNotice& notice) {
+  state_->pads.inputAwaited(notice);
 }
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {
