@@ -87,7 +87,7 @@ target_link_options(grelvin_web_recorder PRIVATE
 
 # The page around the game, copied as it is.
 set(GRELVIN_PAGE_FILES index.html game_loading.js page.js page.css share.js narration.js board.js
-                       lists.js manifest.webmanifest keep.js recording.js)
+                       lists.js manifest.webmanifest keep.js recording.js gamepad.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -173,4 +173,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageKeepsPicturesSessionsAndStatistics PROPERTIES TIMEOUT 300)
+  # A game played with a game controller alone, and the controllers looked at only when there.
+  add_test(NAME Web.PageIsPlayableWithAGameController
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/gamepad_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithAGameController PROPERTIES TIMEOUT 300)
 endif()

@@ -349,19 +349,28 @@
   // ---- The letter board and the switches ------------------------------------------------
   let awaited = null;
   let triedLetters = '';
+  let entryCharacters = 0;
   const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
   document.documentElement.classList.toggle('touch', touchScreen);
+  function pressKeys(keys) {
+    startAudio();
+    for (const key of keys) {
+      queueKey(key);
+    }
+    wake();
+  }
   const letterBoard = window.GrelvinPage.createLetterBoard({
     board: letterBoardElement,
     keys: touchKeys,
-    press(keys) {
-      startAudio();
-      for (const key of keys) {
-        queueKey(key);
-      }
-      wake();
-    },
+    press: pressKeys,
   });
+  // For the game controllers (gamepad.js): the board's way of pressing keys, and what the game
+  // waits for.
+  window.GrelvinPage.forGamepad = {
+    press: pressKeys,
+    awaited: () => ({awaited, triedLetters, characters: entryCharacters}),
+    boards: [letterBoardElement, touchKeys],
+  };
   function showBoard(shown) {
     boardSwitch.checked = shown;
     letterBoard.show(shown);
@@ -592,9 +601,10 @@
 
     tone,
 
-    inputAwaited(newAwaited, newTriedLetters) {
+    inputAwaited(newAwaited, newTriedLetters, newCharacters) {
       awaited = newAwaited;
       triedLetters = newTriedLetters;
+      entryCharacters = newCharacters;
       letterBoard.inputAwaited(newAwaited, newTriedLetters);
     },
 

@@ -81,10 +81,10 @@ EM_JS(void, grelvin_page_wait, (double timeoutMilliseconds), {
 EM_JS(void, grelvin_page_tone, (double frequencyHertz, double durationSeconds),
       { Module.grelvinPage.tone(frequencyHertz, durationSeconds); });
 
-// What the game waits for (the AwaitedInput's number) and, at the Letter prompt, the letters
-// tried so far, as UTF-8.
-EM_JS(void, grelvin_page_input_awaited, (int awaited, const char* triedLetters),
-      { Module.grelvinPage.inputAwaited(awaited, UTF8ToString(triedLetters)); });
+// What the game waits for (the AwaitedInput's number), at the Letter prompt the letters tried so
+// far, as UTF-8, and at a line entry what it is there for (the EntryCharacters' number).
+EM_JS(void, grelvin_page_input_awaited, (int awaited, const char* triedLetters, int characters),
+      { Module.grelvinPage.inputAwaited(awaited, UTF8ToString(triedLetters), characters); });
 
 // The oldest press on the picture not yet taken, as y * 320 + x, or -1 when there is none.
 EM_JS(int, grelvin_page_take_picture_press, (), { return Module.grelvinPage.takePicturePress(); });
@@ -174,7 +174,8 @@ void WebBackend::startTone(double frequencyHertz, double durationSeconds) {
 
 void WebBackend::inputAwaited(const AwaitedInputNotice& notice) {
   grelvin_page_input_awaited(static_cast<int>(notice.awaited),
-                             utf8FromCp437(notice.triedLetters).c_str());
+                             utf8FromCp437(notice.triedLetters).c_str(),
+                             static_cast<int>(notice.characters));
 }
 
 std::optional<PicturePoint> WebBackend::takePicturePress() {
