@@ -264,6 +264,12 @@ test('a pad alone enters a two-player game and plays its round, also on the boar
   await frames(page, 30);
   assert.equal(await looks(page), pulledOut, 'the pads were looked at after the pad was pulled out');
 
+  // The Help shows the buttons.
+  const help = await page.locator('#help-controller').textContent();
+  for (const button of ['D-pad or stick up, down', 'Shoulders', 'A', 'X, Start / B', 'Select']) {
+    assert.ok(help.includes(button), `the Help leaves out ${button}`);
+  }
+
   assert.deepEqual(errors, [], 'the page threw errors');
   await context.close();
 });
