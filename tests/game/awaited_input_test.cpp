@@ -12,6 +12,7 @@
 #include "platform/headless/key_script.h"
 #include "platform/program_exit.h"
 #include "puzzles/puzzle_list.h"
+#include "puzzles/two_player_entry.h"
 #include "screens/main_menu.h"
 #include "screens/title_screen.h"
 
@@ -84,6 +85,28 @@ TEST(AwaitedInput, TheMenuTheTitleScreenAndLineEntryTellTheirs) {
       {.awaited = AwaitedInput::MenuChoice, .triedLetters = {}},
       {.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}},
       {.awaited = AwaitedInput::LineEntry, .triedLetters = {}}};
+  EXPECT_EQ(backend.notices, expected);
+}
+
+// Each entry of the two-player game tells what it is there for, so that a game controller offers
+// those characters.
+TEST(AwaitedInput, TheTwoPlayerEntriesTellTheCharactersTheyAreThereFor) {
+  NoticingBackend backend(
+      "x5{Enter}v{Enter}i{Enter}n{Enter}y{Enter}l{Enter}y{Enter}Music{Enter}5{Enter}");
+  Services services(backend);
+  PuzzleState state;
+  resetGameState(state);
+  runUntilKeysEnd([&] { enterTwoPlayerPuzzle(services, state); });
+  const auto entry = [](EntryCharacters characters) {
+    return AwaitedInputNotice{
+        .awaited = AwaitedInput::LineEntry, .characters = characters, .triedLetters = {}};
+  };
+  const std::vector<AwaitedInputNotice> expected{
+      {.awaited = AwaitedInput::AnyKeyToGoOn, .triedLetters = {}},
+      entry(EntryCharacters::Digits),   // the count of letters
+      entry(EntryCharacters::Letters),  // the letters and the confirmation
+      entry(EntryCharacters::Text),     // the category
+      entry(EntryCharacters::Digits)};  // the guesses
   EXPECT_EQ(backend.notices, expected);
 }
 
