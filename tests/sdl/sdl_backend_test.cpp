@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +22,7 @@
 #include "platform/frame_composer.h"
 #include "platform/keys.h"
 #include "platform/program_exit.h"
+#include "platform/sdl/event_clock.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
 #include "support/scoped_environment.h"
@@ -471,6 +474,30 @@ void waitFor(SdlBackend& backend, double seconds) {
     std::vector<std::string> pressed;
     backend.collectKeys(false, pressed);
   }
+}
+
+// A wait for a key watches the game controllers' files beside the display's connection (here two
+// pipes stand in for them): input on a pad's file wakes the wait, which reads it away before SDL
+// looks for its events, so that the next wait sleeps again.
+TEST(SdlEventClock, PadInputWakesAWaitWithoutDeadlineAndIsReadAway) {
+  ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+  int display[2];
+  int pad[2];
+  ASSERT_EQ(pipe2(display, O_NONBLOCK), 0);
+  ASSERT_EQ(pipe2(pad, O_NONBLOCK), 0);
+  EventClock clock;
+  clock.watchDisplayConnection(display[0]);
+  const int watched[] = {pad[0]};
+  clock.watchAlso(watched);
+  ASSERT_EQ(write(pad[1], "press", 5), 5);
+  SDL_Event event;
+  EXPECT_FALSE(clock.waitForEvent(std::numeric_limits<double>::infinity(), event));
+  char left = 0;
+  EXPECT_EQ(read(pad[0], &left, 1), -1) << "the pad's input was not read away";
+  for (const int descriptor : {display[0], display[1], pad[0], pad[1]}) {
+    close(descriptor);
+  }
+  SDL_Quit();
 }
 
 TEST(SdlBackendSound, DeviceRunsOnlyWhileAnAudibleToneSounds) {
