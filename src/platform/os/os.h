@@ -54,7 +54,8 @@ void waitForReadable(std::span<const int> descriptors, double seconds);
 // discardReadable after each wake and before looking at what came.
 int watchFolderChanges(const char* folder);
 int watchDeviceFile(const char* path);
-void discardReadable(int descriptor);
+// False when the file has ended or failed (a device gone), so that it is closed.
+bool discardReadable(int descriptor);
 void closeWatch(int descriptor);
 
 // How many files the process may have open (ulimit -n) where the system limits that.

@@ -168,15 +168,20 @@ int watchDeviceFile(const char* path) {
   return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
 }
 
-void discardReadable(int descriptor) {
+bool discardReadable(int descriptor) {
   // Bounded: a device that never stops talking cannot hold the game here.
   constexpr int kMostReads = 64;
   std::array<char, 4096> scratch{};
   for (int reads = 0; reads < kMostReads; ++reads) {
-    if (read(descriptor, scratch.data(), scratch.size()) <= 0) {
-      return;
+    const ssize_t got = read(descriptor, scratch.data(), scratch.size());
+    if (got == 0) {
+      return false;
+    }
+    if (got < 0) {
+      return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
     }
   }
+  return true;
 }
 
 void closeWatch(int descriptor) {

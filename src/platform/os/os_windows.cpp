@@ -236,7 +236,9 @@ int watchDeviceFile(const char* /*path*/) {
   return -1;
 }
 
-void discardReadable(int /*descriptor*/) {}
+bool discardReadable(int /*descriptor*/) {
+  return false;
+}
 
 void closeWatch(int /*descriptor*/) {}
 

@@ -59,8 +59,8 @@ bool EventClock::takeEventAfterWaiting(double seconds, SDL_Event& event) const {
   std::copy_n(alsoWatched_.begin(), alsoCount, watched.begin() + 1);
   os::waitForReadable(std::span<const int>(watched.data(), alsoCount + 1), seconds);
   // What the watches said is read away before SDL looks: anything later wakes the next wait.
-  for (const int descriptor : alsoWatched_.first(alsoCount)) {
-    os::discardReadable(descriptor);
+  if (alsoCount > 0 && readAway_) {
+    readAway_();
   }
   return takeEvent(event);
 }

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <span>
+#include <utility>
 
 namespace grelvin {
 
@@ -29,9 +31,12 @@ class EventClock {
   // which polls every millisecond while a game controller is plugged in.
   void watchDisplayConnection(int descriptor) { displayConnection_ = descriptor; }
   // Watches these descriptors too, beside the display's connection (the game controllers': see
-  // GamePads); each is read away after a wake, before SDL looks for events. Valid until the next
-  // call.
-  void watchAlso(std::span<const int> descriptors) { alsoWatched_ = descriptors; }
+  // GamePads); after a wake, and before SDL looks for events, `readAway` reads them (it may
+  // close some: the span is not looked at after it). Both valid until the next call.
+  void watchAlso(std::span<const int> descriptors, std::function<void()> readAway) {
+    alsoWatched_ = descriptors;
+    readAway_ = std::move(readAway);
+  }
 
   // The part of a timed wait that is slept rather than waited for with events.
   static constexpr double kPreciseTailSeconds = 0.003;
@@ -47,6 +52,7 @@ class EventClock {
   double startTimeOfDay_;
   int displayConnection_ = -1;
   std::span<const int> alsoWatched_;
+  std::function<void()> readAway_;
 };
 
 }  // namespace grelvin

@@ -110,6 +110,25 @@ void GamePads::listDescriptors() {
   }
 }
 
+void GamePads::readAwayWatched() {
+  bool ended = false;
+  if (folderWatch_ >= 0 && !os::discardReadable(folderWatch_)) {
+    os::closeWatch(folderWatch_);
+    folderWatch_ = -1;
+    ended = true;
+  }
+  for (auto& [instance, pad] : pads_) {
+    if (pad.deviceFile >= 0 && !os::discardReadable(pad.deviceFile)) {
+      os::closeWatch(pad.deviceFile);
+      pad.deviceFile = -1;
+      ended = true;
+    }
+  }
+  if (ended) {
+    listDescriptors();
+  }
+}
+
 bool GamePads::handleEvent(const SDL_Event& event, std::vector<std::string>& keys) {
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:

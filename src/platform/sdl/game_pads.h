@@ -38,8 +38,11 @@ class GamePads {
   void inputAwaited(const AwaitedInputNotice& notice) { mapping_.inputAwaited(notice); }
   void keyboardUsed() { mapping_.keyboardUsed(); }
 
-  // What a wait watches beside the display, read away after each wake (os::discardReadable).
+  // What a wait watches beside the display; readAwayWatched after each wake reads what they
+  // said, and stops watching a file that has ended (a pad pulled out before SDL says so), which
+  // would wake every wait at once.
   std::span<const int> descriptors() const { return descriptors_; }
+  void readAwayWatched();
 
  private:
   struct Pad {

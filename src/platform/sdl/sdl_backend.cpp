@@ -211,7 +211,7 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
   Speaker& speaker = state_->speaker;
   const bool wakeForSpeaker = speaker.closeDueSeconds() < deadlineSeconds;
   SDL_Event event;
-  state_->clock.watchAlso(state_->pads.descriptors());
+  state_->clock.watchAlso(state_->pads.descriptors(), [this] { state_->pads.readAwayWatched(); });
   if (state_->clock.waitForEvent(std::min(deadlineSeconds, speaker.closeDueSeconds()), event)) {
     state_->handleEvent(event);
   }
