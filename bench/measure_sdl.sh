@@ -23,7 +23,8 @@
 # request leaves the window as it was. grelvin_first_picture times the real program from its
 # launch to its first picture on the X server. grelvin_sdl_timing, the same SDL backend and
 # services with a timing wrapper around the backend, gives sleep accuracy and the time from a key
-# to the frame that shows it in a line entry and on the menu.
+# to the frame that shows it in a line entry and on the menu. bench/measure_sdl_pads.sh then
+# measures a waiting screen with SDL's virtual game controller plugged in.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -368,8 +369,20 @@ printf '%s\n' "${rows[@]}"
 echo
 if [ ${#misses[@]} -eq 0 ]; then
   echo "measure_sdl: every figure met its goal"
-  exit 0
+else
+  echo "measure_sdl: ${#misses[@]} figure(s) missed the goal on this machine:"
+  printf '  %s\n' "${misses[@]}"
 fi
-echo "measure_sdl: ${#misses[@]} figure(s) missed the goal on this machine:"
-printf '  %s\n' "${misses[@]}"
-[ "$strict" = no ] || exit 3
+
+# A waiting screen with a game controller plugged in, on a display of its own.
+echo
+pads_args=(--seconds "$sample_seconds" --runs "$runs")
+[ "$custom_build_dir" = no ] || pads_args+=(--build-dir "$build_dir")
+[ "$strict" = no ] || pads_args+=(--strict)
+pads_status=0
+"$root/bench/measure_sdl_pads.sh" "${pads_args[@]}" || pads_status=$?
+case "$pads_status" in
+  0|3) ;;
+  *) log "measuring with a game controller failed"; exit 1 ;;
+esac
+[ "$strict" = no ] || { [ ${#misses[@]} -eq 0 ] && [ "$pads_status" -eq 0 ]; } || exit 3

@@ -88,7 +88,8 @@ target_link_options(grelvin_web_recorder PRIVATE
 # The page around the game, copied as it is: page.js and the modules it imports.
 set(GRELVIN_PAGE_FILES index.html page.css manifest.webmanifest page.js page_tools.js picture.js
                        keys.js sound.js narration.js board.js lists.js game_loading.js share.js
-                       keep.js recording.js installing.js large_text.js small_screens.js)
+                       keep.js recording.js installing.js large_text.js small_screens.js
+                       gamepad.js)
 set(GRELVIN_PAGE_OUTPUTS)
 foreach(file IN LISTS GRELVIN_PAGE_FILES)
   add_custom_command(
@@ -185,4 +186,10 @@ if(GRELVIN_CHROMIUM AND GRELVIN_NODE AND
             --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
             --chromium "${GRELVIN_CHROMIUM}")
   set_tests_properties(Web.PageServesLowVisionAndTaps PROPERTIES TIMEOUT 300)
+  # A game played with a game controller alone, and the controllers looked at only when there.
+  add_test(NAME Web.PageIsPlayableWithAGameController
+    COMMAND ${GRELVIN_NODE} "${GRELVIN_WEB_TEST_DIR}/gamepad_test.mjs"
+            --site "${GRELVIN_SITE_DIR}" --grelvin "${GRELVIN_HOST_DIR}/grelvin"
+            --chromium "${GRELVIN_CHROMIUM}")
+  set_tests_properties(Web.PageIsPlayableWithAGameController PROPERTIES TIMEOUT 300)
 endif()

@@ -5,8 +5,9 @@
 namespace grelvin {
 
 // What the game waits for the player to do. Backends with keys of their own on the screen (the
-// web page's letter board) offer the ones that fit; the others ignore it. The numbers are the
-// web page's too (board.js).
+// web page's letter board) offer the ones that fit, and a game controller the characters that
+// fit (controller.h); the others ignore it. The numbers are the web page's too (board.js,
+// gamepad.js).
 enum class AwaitedInput {
   MenuChoice = 0,     // Up and Down move the menu's selection, Space chooses
   LineEntry = 1,      // typed characters, Backspace, Escape, Enter

@@ -1,7 +1,9 @@
 #include "platform/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -19,7 +21,9 @@
 #include "platform/frame.h"
 #include "platform/frame_composer.h"
 #include "platform/keys.h"
+#include "platform/os/os.h"
 #include "platform/program_exit.h"
+#include "platform/sdl/event_clock.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
 #include "support/scoped_environment.h"
@@ -470,6 +474,45 @@ void waitFor(SdlBackend& backend, double seconds) {
     backend.waitUntil(until);
     std::vector<std::string> pressed;
     backend.collectKeys(false, pressed);
+  }
+}
+
+// A wait for a key watches the game controllers' files beside the display's connection (here
+// pipes stand in for both): input on a pad's file wakes the wait, which has it read away before
+// SDL looks for its events, so that the next wait sleeps again; a file that ended (a pad gone)
+// is told apart, to be closed.
+TEST(SdlEventClock, PadInputWakesAWaitWithoutDeadlineAndIsReadAway) {
+  struct Case {
+    const char* name;
+    bool padGone;
+  };
+  for (const Case& c : {Case{"a press", false}, Case{"the pad gone", true}}) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    int display[2];
+    int pad[2];
+    ASSERT_EQ(pipe2(display, O_NONBLOCK), 0);
+    ASSERT_EQ(pipe2(pad, O_NONBLOCK), 0);
+    EventClock clock;
+    clock.watchDisplayConnection(display[0]);
+    const int watched[] = {pad[0]};
+    std::vector<bool> readAway;
+    clock.watchAlso(watched, [&] { readAway.push_back(os::discardReadable(pad[0])); });
+    ASSERT_EQ(write(pad[1], "press", 5), 5);
+    if (c.padGone) {
+      close(pad[1]);
+    }
+    SDL_Event event;
+    EXPECT_FALSE(clock.waitForEvent(std::numeric_limits<double>::infinity(), event));
+    EXPECT_EQ(readAway, std::vector<bool>{!c.padGone});
+    char left = 0;
+    EXPECT_LE(read(pad[0], &left, 1), 0) << "the pad's input was not read away";
+    for (const int descriptor : {display[0], display[1], pad[0], c.padGone ? -1 : pad[1]}) {
+      if (descriptor >= 0) {
+        close(descriptor);
+      }
+    }
+    SDL_Quit();
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,9 +48,20 @@ double localTimeOfDaySeconds();
 // 1-15.6 ms coarse, with a high-resolution timer).
 void sleepPrecisely(double seconds);
 
-// Waits up to `seconds` for the file descriptor to have something to read (a signal ends the
-// wait too). For the X server's connection, which only POSIX systems have.
-void waitForReadable(int descriptor, double seconds);
+// Waits up to `seconds` (infinity: no limit) for one of the file descriptors to have something
+// to read (a signal ends the wait too). For the X server's connection and the game controllers'
+// device files, which only POSIX systems have.
+void waitForReadable(std::span<const int> descriptors, double seconds);
+
+// File descriptors that only say that something happened, for waitForReadable; -1 where the
+// system has none. A change to the folder's entries (a device plugged in or pulled out, or its
+// permissions set); input from a device file, which the watch's owner reads away with
+// discardReadable after each wake and before looking at what came.
+int watchFolderChanges(const char* folder);
+int watchDeviceFile(const char* path);
+// False when the file has ended or failed (a device gone), so that it is closed.
+bool discardReadable(int descriptor);
+void closeWatch(int descriptor);
 
 // How many files the process may have open (ulimit -n) where the system limits that.
 std::optional<long> openFileLimit();

@@ -1,13 +1,18 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#ifdef __linux__
+#include <sys/inotify.h>
+#endif
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -134,13 +139,63 @@ void sleepPrecisely(double seconds) {
   }
 }
 
-void waitForReadable(int descriptor, double seconds) {
-  pollfd watched{descriptor, POLLIN, 0};
+void waitForReadable(std::span<const int> descriptors, double seconds) {
+  constexpr std::size_t kMostWatched = 16;
+  std::array<pollfd, kMostWatched> watched{};
+  const std::size_t count = std::min(descriptors.size(), kMostWatched);
+  for (std::size_t index = 0; index < count; ++index) {
+    watched[index] = {descriptors[index], POLLIN, 0};
+  }
+  if (std::isinf(seconds)) {
+    ppoll(watched.data(), count, nullptr, nullptr);
+    return;
+  }
   const auto wholeSeconds = static_cast<std::time_t>(std::max(0.0, seconds));
   const timespec timeout{
       wholeSeconds,
       static_cast<long>((std::max(0.0, seconds) - static_cast<double>(wholeSeconds)) * 1e9)};
-  ppoll(&watched, 1, &timeout, nullptr);
+  ppoll(watched.data(), count, &timeout, nullptr);
+}
+
+int watchFolderChanges(const char* folder) {
+#ifdef __linux__
+  const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch >= 0 &&
+      inotify_add_watch(watch, folder, IN_CREATE | IN_DELETE | IN_ATTRIB | IN_MOVE) < 0) {
+    close(watch);
+    return -1;
+  }
+  return watch;
+#else
+  (void)folder;
+  return -1;
+#endif
+}
+
+int watchDeviceFile(const char* path) {
+  return open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool discardReadable(int descriptor) {
+  // Bounded: a device that never stops talking cannot hold the game here.
+  constexpr int kMostReads = 64;
+  std::array<char, 4096> scratch{};
+  for (int reads = 0; reads < kMostReads; ++reads) {
+    const ssize_t got = read(descriptor, scratch.data(), scratch.size());
+    if (got == 0) {
+      return false;
+    }
+    if (got < 0) {
+      return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR;
+    }
+  }
+  return true;
+}
+
+void closeWatch(int descriptor) {
+  if (descriptor >= 0) {
+    close(descriptor);
+  }
 }
 
 std::optional<long> openFileLimit() {

@@ -231,10 +231,24 @@ void sleepPrecisely(double seconds) {
   timer.sleep(std::min(seconds, 86'400.0));
 }
 
-void waitForReadable(int /*descriptor*/, double seconds) {
+void waitForReadable(std::span<const int> /*descriptors*/, double seconds) {
   // No X server connection on Windows: only the wait.
   sleepPrecisely(seconds);
 }
+
+int watchFolderChanges(const char* /*folder*/) {
+  return -1;
+}
+
+int watchDeviceFile(const char* /*path*/) {
+  return -1;
+}
+
+bool discardReadable(int /*descriptor*/) {
+  return false;
+}
+
+void closeWatch(int /*descriptor*/) {}
 
 std::optional<long> openFileLimit() {
   return std::nullopt;  // handles are not limited as POSIX files are

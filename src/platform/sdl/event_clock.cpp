@@ -1,6 +1,7 @@
 #include "platform/sdl/event_clock.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -16,9 +17,21 @@ double EventClock::nowSeconds() const {
   return static_cast<double>(SDL_GetPerformanceCounter() - counterBase_) / counterFrequency_;
 }
 
+namespace {
+
+bool takeEvent(SDL_Event& event) {
+  SDL_PumpEvents();
+  return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
+}
+
+}  // namespace
+
 bool EventClock::waitForEvent(double deadlineSeconds, SDL_Event& event) const {
   if (std::isinf(deadlineSeconds)) {
-    return SDL_WaitEvent(&event) != 0;
+    if (displayConnection_ < 0) {
+      return SDL_WaitEvent(&event) != 0;
+    }
+    return takeEvent(event) || takeEventAfterWaiting(deadlineSeconds, event);
   }
   const double remainingSeconds = deadlineSeconds - nowSeconds();
   if (remainingSeconds <= 0) {
@@ -38,21 +51,29 @@ bool EventClock::waitForEvent(double deadlineSeconds, SDL_Event& event) const {
   return false;
 }
 
+// A signal (SIGTERM) ends the wait too: SDL turns it into a quit event.
+bool EventClock::takeEventAfterWaiting(double seconds, SDL_Event& event) const {
+  constexpr std::size_t kMostWatched = 16;
+  std::array<int, kMostWatched> watched{displayConnection_};
+  const std::size_t alsoCount = std::min(alsoWatched_.size(), kMostWatched - 1);
+  std::copy_n(alsoWatched_.begin(), alsoCount, watched.begin() + 1);
+  os::waitForReadable(std::span<const int>(watched.data(), alsoCount + 1), seconds);
+  // What the watches said is read away before SDL looks: anything later wakes the next wait.
+  if (alsoCount > 0 && readAway_) {
+    readAway_();
+  }
+  return takeEvent(event);
+}
+
 bool EventClock::waitOnConnection(double deadlineSeconds, double remainingSeconds,
                                   SDL_Event& event) const {
-  const auto takeEvent = [&event] {
-    SDL_PumpEvents();
-    return SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0;
-  };
-  if (takeEvent()) {
+  if (takeEvent(event)) {
     return true;
   }
   const bool shortWait = remainingSeconds <= kShortWaitSeconds;
   const double pollSeconds =
       shortWait ? remainingSeconds : remainingSeconds * 0.998 - kPreciseTailSeconds;
-  // A signal (SIGTERM) ends the wait too: SDL turns it into a quit event.
-  os::waitForReadable(displayConnection_, pollSeconds);
-  if (takeEvent()) {
+  if (takeEventAfterWaiting(pollSeconds, event)) {
     return true;
   }
   if (!shortWait) {

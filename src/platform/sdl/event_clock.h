@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#include <functional>
+#include <span>
+#include <utility>
+
 namespace grelvin {
 
 // The backend's clock (seconds since it started, from SDL's performance counter) and timed
@@ -23,8 +27,16 @@ class EventClock {
   // before it.
   bool waitForEvent(double deadlineSeconds, SDL_Event& event) const;
 
-  // Watches the display's connection (a file descriptor) in timed waits, instead of SDL's wait.
+  // Watches the display's connection (a file descriptor) in every wait, instead of SDL's wait,
+  // which polls every millisecond while a game controller is plugged in.
   void watchDisplayConnection(int descriptor) { displayConnection_ = descriptor; }
+  // Watches these descriptors too, beside the display's connection (the game controllers': see
+  // GamePads); after a wake, and before SDL looks for events, `readAway` reads them (it may
+  // close some: the span is not looked at after it). Both valid until the next call.
+  void watchAlso(std::span<const int> descriptors, std::function<void()> readAway) {
+    alsoWatched_ = descriptors;
+    readAway_ = std::move(readAway);
+  }
 
   // The part of a timed wait that is slept rather than waited for with events.
   static constexpr double kPreciseTailSeconds = 0.003;
@@ -33,11 +45,14 @@ class EventClock {
 
  private:
   bool waitOnConnection(double deadlineSeconds, double remainingSeconds, SDL_Event& event) const;
+  bool takeEventAfterWaiting(double seconds, SDL_Event& event) const;
 
   Uint64 counterBase_;
   double counterFrequency_;
   double startTimeOfDay_;
   int displayConnection_ = -1;
+  std::span<const int> alsoWatched_;
+  std::function<void()> readAway_;
 };
 
 }  // namespace grelvin

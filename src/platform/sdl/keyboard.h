@@ -24,6 +24,8 @@ class Keyboard {
   // recording); none of them repeats.
   Press keyDown(const SDL_KeyboardEvent& key);
   void text(std::string_view utf8);
+  // Keys from elsewhere (a game controller), in their place among the typed ones.
+  std::vector<std::string>& otherKeys() { return keys_; }
 
   // Whether keys wait to be handed over.
   bool holdsKeys() const { return !keys_.empty() || untexted_.has_value(); }

@@ -14,6 +14,7 @@
 #include "platform/os/os.h"
 #include "platform/program_exit.h"
 #include "platform/sdl/event_clock.h"
+#include "platform/sdl/game_pads.h"
 #include "platform/sdl/game_window.h"
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
@@ -104,14 +105,19 @@ struct SdlBackend::State {
   State& operator=(const State&) = delete;
 
   void handleEvent(const SDL_Event& event) {
+    if (pads.handleEvent(event, keyboard.otherKeys())) {
+      return;
+    }
     switch (event.type) {
       case SDL_QUIT:
         // Closing the window, SIGINT and SIGTERM.
         throw ProgramExit{0};
       case SDL_TEXTINPUT:
+        pads.keyboardUsed();
         keyboard.text(event.text.text);
         break;
       case SDL_KEYDOWN:
+        pads.keyboardUsed();
         if (copiesResult(event.key)) {
           copyResult();
           break;
@@ -192,6 +198,7 @@ struct SdlBackend::State {
   EventClock clock;
   Speaker speaker;
   Keyboard keyboard;
+  GamePads pads;
   WindowCaptures captures;
   WindowTitle title;
   std::string shownTitle = title.text(0);
@@ -250,6 +257,7 @@ void SdlBackend::waitUntil(double deadlineSeconds) {
   const bool wakeForSpeaker = speaker.closeDueSeconds() < deadlineSeconds;
   const double titleChangeSeconds = state_->title.nextChangeSeconds(state_->clock.nowSeconds());
   SDL_Event event;
+  state_->clock.watchAlso(state_->pads.descriptors(), [this] { state_->pads.readAwayWatched(); });
   if (state_->clock.waitForEvent(
           std::min({deadlineSeconds, speaker.closeDueSeconds(), titleChangeSeconds}), event)) {
     state_->handleEvent(event);
@@ -271,6 +279,10 @@ SdlBackend::WindowAsLeft SdlBackend::windowAsLeft() const {
   WindowAsLeft left{state_->window.fullscreen(), state_->window.windowedSize(), false};
   left.changed = left.fullscreen != state_->openedFullscreen || left.size != state_->openedSize;
   return left;
+}
+
+void SdlBackend::inputAwaited(const AwaitedInputNotice& notice) {
+  state_->pads.inputAwaited(notice);
 }
 
 void SdlBackend::startTone(double frequencyHertz, double durationSeconds) {

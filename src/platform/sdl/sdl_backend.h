@@ -12,7 +12,8 @@
 namespace grelvin {
 
 // The player's backend: an SDL2 window, keyboard and a square-wave PC speaker, as thin glue over
-// the parts in this folder: GameWindow (window and presentation), Keyboard (key tables),
+// the parts in this folder: GameWindow (window and presentation), Keyboard (key tables), GamePads
+// (game controllers),
 // Speaker (sound), EventClock (clock and timed waits), the start-up probes and the X11 view of
 // the window. Closing the window, destroying it from outside, SIGINT and SIGTERM end the
 // program (ProgramExit with status 0).
@@ -30,6 +31,7 @@ class SdlBackend : public Backend {
   void waitUntil(double deadlineSeconds) override;
   void startTone(double frequencyHertz, double durationSeconds) override;
   std::optional<PicturePoint> takePicturePress() override;
+  void inputAwaited(const AwaitedInputNotice& notice) override;
 
   // Today's result line, shown in the title from now on; Ctrl+C copies it to the clipboard.
   void showDailyResult(const std::string& line);

@@ -15,6 +15,7 @@
 
 import {createLetterBoard} from './board.js';
 import {createGameLoading} from './game_loading.js';
+import {createGamepad} from './gamepad.js';
 import {createInstalling} from './installing.js';
 import {createKeep} from './keep.js';
 import {createKeys} from './keys.js';
@@ -116,15 +117,22 @@ const keys = createKeys({
 // ---- The letter board and the switches ------------------------------------------------
 const touchScreen = 'ontouchstart' in window || navigator.maxTouchPoints > 0;
 document.documentElement.classList.toggle('touch', touchScreen);
-const letterBoard = createLetterBoard({
+function pressKeys(pressed) {
+  sound.allow();
+  keys.press(pressed);
+}
+const boardElements = {
   board: byId('letter-board'),
   digits: byId('digit-board'),
   answers: byId('answer-board'),
   keys: byId('touch-keys'),
-  press: (pressed) => {
-    sound.allow();
-    keys.press(pressed);
-  },
+};
+const letterBoard = createLetterBoard({...boardElements, press: pressKeys});
+// Game controllers type as the board does and walk its buttons.
+createGamepad({
+  press: pressKeys,
+  awaited: () => ({awaited, triedLetters}),
+  boards: Object.values(boardElements),
 });
 rememberedSwitch(byId('board-switch'), 'grelvin.board', touchScreen, (shown) => {
   letterBoard.show(shown);
