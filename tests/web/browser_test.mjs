@@ -16,11 +16,10 @@ import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {fileURLToPath, pathToFileURL} from 'node:url';
 import {promisify} from 'node:util';
-import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {serveSite} from './static_server.mjs';
-import {testOptions} from './test_options.mjs';
+import {launchChromium, testOptions} from './test_options.mjs';
 
 const options = testOptions(import.meta.url);
 
@@ -455,12 +454,7 @@ function listMessages(name) {
 
 before(async () => {
   site = await serveSite(resolve(options.site));
-  browser = await chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(options);
 });
 
 after(async () => {

@@ -15,11 +15,10 @@ import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join, resolve} from 'node:path';
 import {promisify} from 'node:util';
-import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {serveSite} from './static_server.mjs';
-import {testOptions} from './test_options.mjs';
+import {launchChromium, testOptions} from './test_options.mjs';
 
 const options = testOptions(import.meta.url);
 const runFile = promisify(execFile);
@@ -196,12 +195,7 @@ async function frames(page, count) {
 
 before(async () => {
   site = await serveSite(resolve(options.site));
-  browser = await chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(options);
 });
 
 after(async () => {

@@ -15,11 +15,10 @@ import {execFileSync} from 'node:child_process';
 import {mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {basename, join, resolve} from 'node:path';
-import {chromium} from 'playwright-core';
 
 import {readIndexedPng} from './indexed_png.mjs';
 import {serveSite} from './static_server.mjs';
-import {testOptions} from './test_options.mjs';
+import {launchChromium, testOptions} from './test_options.mjs';
 
 const options = testOptions(import.meta.url);
 
@@ -139,11 +138,7 @@ async function gifFrames(page, path) {
 
 before(async () => {
   site = await serveSite(resolve(options.site));
-  browser = await chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking'],
-  });
+  browser = await launchChromium(options);
 });
 
 after(async () => {

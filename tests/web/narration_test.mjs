@@ -13,10 +13,9 @@ import {after, before, describe, test} from 'node:test';
 import assert from 'node:assert/strict';
 import {resolve} from 'node:path';
 import axe from 'axe-core';
-import {chromium} from 'playwright-core';
 
 import {serveSite} from './static_server.mjs';
-import {testOptions} from './test_options.mjs';
+import {launchChromium, testOptions} from './test_options.mjs';
 
 const options = testOptions(import.meta.url, {comparesWithHeadless: false});
 
@@ -162,12 +161,7 @@ function speakLikeAVoice() {
 
 before(async () => {
   site = await serveSite(resolve(options.site));
-  browser = await chromium.launch({
-    executablePath: options.chromium,
-    headless: true,
-    args: ['--disable-gpu', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  browser = await launchChromium(options);
 });
 
 after(async () => {
