@@ -360,9 +360,9 @@ int runHeadless(const DesktopOptions& options) {
   }
   HeadlessBackend backend(std::move(backendOptions));
   if (recording.file) {
-    backend.startRecording(headless.recordScale, [&recording](std::string_view bytes) {
-      return recording.file->write(bytes);
-    });
+    backend.startRecording(
+        headless.recordScale,
+        [file = recording.file.get()](std::string_view bytes) { return file->write(bytes); });
   }
   Services services(backend);
   narration.listenTo(services.narration());
