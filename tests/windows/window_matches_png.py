@@ -115,7 +115,7 @@ def main():
         return 1
     if differing:
         print(f"{differing} of {width * height} pixels differ from {picture}")
-        if "GRELVIN_SHOWN_PNG" in os.environ:
+        if os.environ.get("GRELVIN_SHOWN_PNG"):
             write_png(os.environ["GRELVIN_SHOWN_PNG"], width, height, shown_rows)
         return 1
     return 0

@@ -44,6 +44,11 @@ PadButton padButton(Uint8 button) {
 }  // namespace
 
 GamePads::GamePads() {
+#ifdef _WIN32
+  // Not on Windows yet: there SDL's controller support makes every wait poll each millisecond
+  // while a pad is connected, and under Wine the window with it open lost keys to the game.
+  return;
+#endif
   // Both stay the player's to choose by the environment.
   SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
 #ifdef __linux__
