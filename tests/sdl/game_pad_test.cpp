@@ -15,42 +15,10 @@
 #include "support/conformance.h"
 #include "support/pad_player.h"
 #include "support/scripted_run.h"
-#include "support/x_server.h"
-
-// Last: the X11 headers it brings define macros (Bool, Status, None) that clash with others.
-#include <SDL_syswm.h>
+#include "support/sdl_window_picture.h"
 
 namespace grelvin {
 namespace {
-
-SDL_Window* onlyWindow() {
-  for (Uint32 id = 1; id < 64; ++id) {
-    if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-      return window;
-    }
-  }
-  return nullptr;
-}
-
-const std::string& testDisplay() {
-  static const XServer server;
-  return server.name();
-}
-
-std::vector<Rgb> shownOnXServer() {
-  SDL_Window* window = onlyWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return {};
-  }
-  // One client for all the tests: it keeps Xlib loaded, which SDL cannot load again once it
-  // has unloaded it.
-  static XClient client(testDisplay());
-  const std::optional<XClient::Image> image = client.image(info.info.x11.window);
-  return image ? image->colours() : std::vector<Rgb>{};
-}
 
 // SDL in the window's test settings, the way the window backend's own test sets it up.
 class GamePadGame : public testing::Test {

@@ -27,10 +27,7 @@
 #include "platform/sdl/keyboard.h"
 #include "platform/sdl/speaker.h"
 #include "support/scoped_environment.h"
-#include "support/x_server.h"
-
-// Last: the X11 headers it brings define macros (Bool, Status, None) that clash with others.
-#include <SDL_syswm.h>
+#include "support/sdl_window_picture.h"
 
 namespace grelvin {
 namespace {
@@ -45,12 +42,6 @@ const char* presenterName(Presenter presenter) {
 
 void PrintTo(Presenter presenter, std::ostream* out) {
   *out << presenterName(presenter);
-}
-
-// The X server of the tests that look at the window's picture: started once, for all of them.
-const std::string& testDisplay() {
-  static const XServer server;
-  return server.name();
 }
 
 // Runs the real backend on SDL's dummy audio driver and its offscreen video driver (no display
@@ -121,33 +112,6 @@ Display busyDisplay(int boxColour) {
   }
   display.drawBox({46, 84}, {128, 98}, boxColour);
   return display;
-}
-
-// The backend's window: the only one there is.
-SDL_Window* onlyWindow() {
-  for (Uint32 id = 1; id < 64; ++id) {
-    if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-      return window;
-    }
-  }
-  return nullptr;
-}
-
-// What the backend's window shows on the X server, pixel by pixel, row by row; empty when it
-// cannot be read.
-std::vector<Rgb> shownOnXServer() {
-  SDL_Window* window = onlyWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window == nullptr || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE ||
-      info.subsystem != SDL_SYSWM_X11) {
-    return {};
-  }
-  // One client for all the tests: it keeps Xlib loaded, which SDL cannot load again once it
-  // has unloaded it.
-  static XClient client(testDisplay());
-  const std::optional<XClient::Image> image = client.image(info.info.x11.window);
-  return image ? image->colours() : std::vector<Rgb>{};
 }
 
 void pushKeyDown(SDL_Keycode keycode, Uint16 modifiers = KMOD_NONE) {
