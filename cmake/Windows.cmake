@@ -98,10 +98,13 @@ function(grelvin_windows_program target)
 endfunction()
 
 # The timing probe of bench/measure_sdl.sh, for the precision of waits under Wine (README,
-# "Windows"): `cmake --build --preset windows --target grelvin_sdl_timing`.
+# "Windows"): `cmake --build --preset windows --target grelvin_sdl_timing`; and the waiting
+# screen with a virtual controller of bench/measure_sdl_pads.sh --windows.
 function(grelvin_windows_timing_probe)
-  add_executable(grelvin_sdl_timing EXCLUDE_FROM_ALL bench/sdl_timing.cpp)
-  target_link_libraries(grelvin_sdl_timing PRIVATE grelvin_game grelvin_sdl SDL2::SDL2)
-  # Its own main, not SDL_main.
-  target_compile_definitions(grelvin_sdl_timing PRIVATE SDL_MAIN_HANDLED)
+  foreach(probe IN ITEMS sdl_timing sdl_pad_wait)
+    add_executable(grelvin_${probe} EXCLUDE_FROM_ALL bench/${probe}.cpp)
+    target_link_libraries(grelvin_${probe} PRIVATE grelvin_game grelvin_sdl SDL2::SDL2)
+    # Its own main, not SDL_main.
+    target_compile_definitions(grelvin_${probe} PRIVATE SDL_MAIN_HANDLED)
+  endforeach()
 endfunction()

@@ -6,6 +6,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <limits>
+#include <mutex>
+#include <thread>
+
+#include "platform/program_exit.h"
+#include "platform/sdl/sdl_backend.h"
+#endif
+
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -83,6 +97,52 @@ TEST(GamePadRound, TwoPlayerEntryReachesTheRoundWithTheHeadlessPictures) {
   EXPECT_EQ(round.textRows[19].substr(0, 9), "Letter:  ") << game.typed;
   EXPECT_GT(compared, 30);
 }
+
+#ifdef _WIN32
+// On Windows the game asks SDL not to look at the pads every millisecond; word from the pads (a
+// device change here, posted from another thread as Windows would) must still end a wait with
+// no deadline. Windows' own video driver, on the X server of the Windows tests.
+TEST(GamePadWake, APadsMessageEndsAWaitWithoutDeadline) {
+  setEnvironment("SDL_VIDEODRIVER", "windows");
+  setEnvironment("SDL_AUDIODRIVER", "dummy");
+  SdlOptions options;
+  options.scale = 1;
+  options.squarePixels = true;
+  options.mute = true;
+  SdlBackend window(options);
+  // The window's own events first, until it has been quiet for half a second.
+  SDL_Event event;
+  while (SDL_WaitEventTimeout(&event, 500) != 0) {
+  }
+  std::mutex lock;
+  std::condition_variable testEnded;
+  bool over = false;
+  const DWORD gameThread = GetCurrentThreadId();
+  std::thread pad([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    PostThreadMessageW(gameThread, WM_DEVICECHANGE, 0, 0);
+    // Should the wait not end, the game's thread is told to quit, so that the test fails.
+    std::unique_lock<std::mutex> held(lock);
+    if (!testEnded.wait_for(held, std::chrono::seconds(10), [&] { return over; })) {
+      PostThreadMessageW(gameThread, WM_QUIT, 0, 0);
+    }
+  });
+  const auto started = std::chrono::steady_clock::now();
+  bool ended = false;
+  try {
+    window.waitUntil(std::numeric_limits<double>::infinity());
+    ended = std::chrono::steady_clock::now() - started < std::chrono::seconds(5);
+  } catch (const ProgramExit&) {
+  }
+  {
+    const std::lock_guard<std::mutex> held(lock);
+    over = true;
+  }
+  testEnded.notify_one();
+  pad.join();
+  EXPECT_TRUE(ended) << "the wait went on after the pad's message";
+}
+#endif
 
 }  // namespace
 }  // namespace grelvin

@@ -1,8 +1,14 @@
 #include "platform/sdl/game_pads.h"
 
+#include <array>
 #include <cstdlib>
 
 #include "platform/os/os.h"
+
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
 
 namespace grelvin {
 namespace {
@@ -41,28 +47,67 @@ PadButton padButton(Uint8 button) {
   }
 }
 
+#ifdef _WIN32
+// SDL hears from the pads on Windows through messages to the game's thread: their raw input,
+// and word of a pad plugged in or pulled out (with timers after it, for the slower drivers).
+// Such a message ends the wait with an event of the game's own, once until it is handled.
+void SDLCALL wakeForPadMessage(void* pads, void* window, unsigned int message, Uint64 /*w*/,
+                               Sint64 /*l*/) {
+  const bool fromPads = message == WM_INPUT || message == WM_INPUT_DEVICE_CHANGE ||
+                        message == WM_DEVICECHANGE || (message == WM_TIMER && window != nullptr);
+  if (fromPads) {
+    static_cast<GamePads*>(pads)->wake();
+  }
+}
+
+// SDL asks Windows for the raw input of game pads; many plain pads call themselves joysticks or
+// multi-axis controllers, whose input is asked for here, while the window has the keyboard (when
+// their presses count), so that their presses end the wait too.
+void askForJoystickInput(bool ask) {
+  constexpr USHORT kGenericDesktop = 0x01;
+  constexpr std::array<USHORT, 2> kUsages{0x04, 0x08};
+  std::array<RAWINPUTDEVICE, kUsages.size()> devices{};
+  for (std::size_t at = 0; at < devices.size(); ++at) {
+    devices[at] = {kGenericDesktop, kUsages[at], ask ? 0u : DWORD{RIDEV_REMOVE}, nullptr};
+  }
+  RegisterRawInputDevices(devices.data(), devices.size(), sizeof(RAWINPUTDEVICE));
+}
+#endif
+
 }  // namespace
 
 GamePads::GamePads() {
-#ifdef _WIN32
-  // Not on Windows yet: there SDL's controller support makes every wait poll each millisecond
-  // while a pad is connected, and under Wine the window with it open lost keys to the game.
-  return;
-#endif
   // Both stay the player's to choose by the environment.
   SDL_SetHint(SDL_HINT_JOYSTICK_HIDAPI, "0");
 #ifdef __linux__
   setenv("SDL_JOYSTICK_DISABLE_UDEV", "1", 0);
 #endif
+#ifdef _WIN32
+  // SDL's own wait would look at every pad each millisecond while one is connected; instead it
+  // waits for messages, and update() has the drivers read the pads.
+  SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
+  readsPadsItself_ = true;
+#endif
   // Without controllers the game plays on the keyboard.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
   if (started_) {
     folderWatch_ = os::watchFolderChanges("/dev/input");
+#ifdef _WIN32
+    wakeEvent_ = SDL_RegisterEvents(1);
+    SDL_SetWindowsMessageHook(wakeForPadMessage, this);
+    askForJoystickInput(true);
+#endif
   }
   listDescriptors();
 }
 
 GamePads::~GamePads() {
+#ifdef _WIN32
+  if (started_) {
+    askForJoystickInput(false);
+    SDL_SetWindowsMessageHook(nullptr, nullptr);
+  }
+#endif
   while (!pads_.empty()) {
     close(pads_.begin()->first);
   }
@@ -134,7 +179,26 @@ void GamePads::readAwayWatched() {
   }
 }
 
+void GamePads::wake() {
+  if (wakeEvent_ != static_cast<Uint32>(-1) && !wakePending_) {
+    wakePending_ = true;
+    SDL_Event event{};
+    event.type = wakeEvent_;
+    SDL_PushEvent(&event);
+  }
+}
+
+void GamePads::update() {
+  if (started_ && readsPadsItself_) {
+    SDL_GameControllerUpdate();
+  }
+}
+
 bool GamePads::handleEvent(const SDL_Event& event, std::vector<std::string>& keys) {
+  if (event.type == wakeEvent_ && wakeEvent_ != static_cast<Uint32>(-1)) {
+    wakePending_ = false;
+    return true;
+  }
   switch (event.type) {
     case SDL_CONTROLLERDEVICEADDED:
       open(event.cdevice.which);

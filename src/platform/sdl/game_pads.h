@@ -23,7 +23,8 @@ namespace grelvin {
 // to use that same folder watch for finding pads, not the device manager's messages, so that
 // it finds a new pad when the wait wakes for it; and to read the pads through the system's input
 // devices, which report changes only, not through their raw reports, which some pads send
-// hundreds of times a second.
+// hundreds of times a second. On Windows SDL waits for the window's messages, and a pad's
+// messages end the wait (see wake()).
 class GamePads {
  public:
   GamePads();
@@ -34,6 +35,13 @@ class GamePads {
   // Handles SDL's controller events; appends the keys a button or the left stick gave. False
   // for any other event.
   bool handleEvent(const SDL_Event& event, std::vector<std::string>& keys);
+
+  // Has SDL read the pads, where the game does that itself (Windows): before each look at the
+  // events.
+  void update();
+  // Ends the event wait with an event of the game's own, once until it is handled (a pad's
+  // message on Windows).
+  void wake();
 
   void inputAwaited(const AwaitedInputNotice& notice) { mapping_.inputAwaited(notice); }
   void keyboardUsed() { mapping_.keyboardUsed(); }
@@ -58,6 +66,9 @@ class GamePads {
   void listDescriptors();
 
   bool started_ = false;
+  bool readsPadsItself_ = false;
+  Uint32 wakeEvent_ = static_cast<Uint32>(-1);
+  bool wakePending_ = false;
   int folderWatch_ = -1;
   ControllerMapping mapping_;
   std::map<SDL_JoystickID, Pad> pads_;

@@ -66,10 +66,13 @@ class SdlVideo {
       xlib.reset();
       throw DisplayUnavailable(noDisplayReason());
     }
-    // The X server's own events about the window: its real size, and its end.
-    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    // The X server's own events about the window: its real size, and its end. Elsewhere (on
+    // Windows every message of the window's, a hit test for each pointer look) they would only
+    // wake the game.
     if (const char* driver = SDL_GetCurrentVideoDriver();
-        driver == nullptr || std::string_view(driver) != "x11") {
+        driver != nullptr && std::string_view(driver) == "x11") {
+      SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    } else {
       xlib.reset();
     }
   }
@@ -229,6 +232,7 @@ void SdlBackend::present(const Frame& frame) {
 
 void SdlBackend::collectKeys(bool /*readingEmptyBuffer*/, std::vector<std::string>& pressed) {
   // One look at the display for all the events that came.
+  state_->pads.update();
   SDL_PumpEvents();
   SDL_Event event;
   while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
