@@ -86,7 +86,6 @@ GamePads::GamePads() {
   // SDL's own wait would look at every pad each millisecond while one is connected; instead it
   // waits for messages, and update() has the drivers read the pads.
   SDL_SetHint(SDL_HINT_AUTO_UPDATE_JOYSTICKS, "0");
-  readsPadsItself_ = true;
 #endif
   // Without controllers the game plays on the keyboard.
   started_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
@@ -180,7 +179,7 @@ void GamePads::readAwayWatched() {
 }
 
 void GamePads::wake() {
-  if (wakeEvent_ != static_cast<Uint32>(-1) && !wakePending_) {
+  if (wakeEvent_ != kNoEvent && !wakePending_) {
     wakePending_ = true;
     SDL_Event event{};
     event.type = wakeEvent_;
@@ -189,13 +188,15 @@ void GamePads::wake() {
 }
 
 void GamePads::update() {
-  if (started_ && readsPadsItself_) {
+#ifdef _WIN32
+  if (started_) {
     SDL_GameControllerUpdate();
   }
+#endif
 }
 
 bool GamePads::handleEvent(const SDL_Event& event, std::vector<std::string>& keys) {
-  if (event.type == wakeEvent_ && wakeEvent_ != static_cast<Uint32>(-1)) {
+  if (event.type == wakeEvent_) {
     wakePending_ = false;
     return true;
   }

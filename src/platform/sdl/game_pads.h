@@ -66,8 +66,9 @@ class GamePads {
   void listDescriptors();
 
   bool started_ = false;
-  bool readsPadsItself_ = false;
-  Uint32 wakeEvent_ = static_cast<Uint32>(-1);
+  // What SDL_RegisterEvents gives when it has no event type left: no SDL event has that type.
+  static constexpr Uint32 kNoEvent = static_cast<Uint32>(-1);
+  Uint32 wakeEvent_ = kNoEvent;
   bool wakePending_ = false;
   int folderWatch_ = -1;
   ControllerMapping mapping_;
